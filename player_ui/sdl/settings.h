@@ -24,7 +24,7 @@
 namespace zel::player_ui::sdl {
 
 struct Settings {
-  std::uint32_t bufferFrames = 256;  // audio period in frames; the file accepts 128 to 1024
+  std::uint32_t bufferFrames = 256;  // audio period; the file accepts 128, 256, 512, 1024
   std::string outputDevice;          // part of the output device's name; empty: system default
   bool fourChannels = false;         // master on outputs 1/2, headphones on 3/4
   core::api::KeylockEngine keylock = core::api::KeylockEngine::high;
