@@ -1,0 +1,271 @@
+#include "player_ui/sdl/settings.h"
+
+// Sections: the line format (parse, format), reading the file, replacing the file.
+//
+// Lines after the header "zel-settings 1", each ending with a line feed:
+//   buffer-frames <128|256|512|1024>     decimal digits only; anything else is ignored
+//   output-device <text>                 the rest of the line, may be empty
+//   output-channels <4|2>                exactly "4" is four channels, anything else two
+//   keylock <soundtouch|signalsmith>     engine 0 or 1; anything else is ignored
+//   colors <daylight|dark>               exactly "daylight" is daylight, anything else dark
+//   language <code>                      as parseLanguage reads it; a bad code clears it
+//   controller <port>TAB<mapping>        one line per port; the mapping may be empty
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+
+namespace zel::player_ui::sdl {
+
+namespace {
+
+using core::api::KeylockEngine;
+
+constexpr std::string_view header = "zel-settings 1";
+constexpr std::string_view bufferFramesKey = "buffer-frames ";
+constexpr std::string_view outputDeviceKey = "output-device ";
+constexpr std::string_view outputChannelsKey = "output-channels ";
+constexpr std::string_view keylockKey = "keylock ";
+constexpr std::string_view colorsKey = "colors ";
+constexpr std::string_view languageKey = "language ";
+constexpr std::string_view controllerKey = "controller ";
+
+std::optional<std::uint32_t> parseBufferFrames(std::string_view value) {
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  std::uint32_t frames = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
+  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  if (frames != 128 && frames != 256 && frames != 512 && frames != 1024) return std::nullopt;
+  return frames;
+}
+
+void applyController(std::string_view rest, Settings& settings) {
+  const std::size_t tab = rest.find('\t');
+  if (tab == std::string_view::npos || tab == 0) return;
+  settings.controllers[std::string(rest.substr(0, tab))] = std::string(rest.substr(tab + 1));
+}
+
+void applyLine(std::string_view line, Settings& settings) {
+  const auto valueAfter = [&](std::string_view key) -> std::optional<std::string_view> {
+    if (!line.starts_with(key)) return std::nullopt;
+    return line.substr(key.size());
+  };
+  if (const auto value = valueAfter(bufferFramesKey)) {
+    if (const auto frames = parseBufferFrames(*value)) settings.bufferFrames = *frames;
+  } else if (const auto value = valueAfter(outputDeviceKey)) {
+    settings.outputDevice = std::string(*value);
+  } else if (const auto value = valueAfter(outputChannelsKey)) {
+    settings.fourChannels = *value == "4";
+  } else if (const auto value = valueAfter(keylockKey)) {
+    if (*value == "soundtouch") settings.keylock = KeylockEngine::standard;
+    if (*value == "signalsmith") settings.keylock = KeylockEngine::high;
+  } else if (const auto value = valueAfter(colorsKey)) {
+    settings.daylight = *value == "daylight";
+  } else if (const auto value = valueAfter(languageKey)) {
+    settings.language = parseLanguage(*value);
+  } else if (const auto value = valueAfter(controllerKey)) {
+    applyController(*value, settings);
+  }
+}
+
+bool writable(std::string_view text) { return text.find_first_of("\t\n") == std::string_view::npos; }
+
+// --- reading the file -------------------------------------------------------------------------
+
+struct FileContent {
+  std::string text;
+  mode_t mode = 0;  // permission bits, kept when the file is replaced
+};
+
+std::string systemText(int error) { return std::generic_category().message(error); }
+
+// The whole content of a regular file; none when nothing is there (a missing file or folder on
+// the way). A folder, a device or a pipe in its place is an error, never read or waited on.
+std::expected<std::optional<FileContent>, std::string> readRegularFile(
+    const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return std::optional<FileContent>();
+    return std::unexpected(systemText(error));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return std::unexpected(systemText(error));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::unexpected(S_ISDIR(info.st_mode) ? systemText(EISDIR) : "not a regular file");
+  }
+  FileContent content;
+  content.mode = info.st_mode & 07777;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      const int error = errno;
+      if (error == EINTR) continue;
+      ::close(fd);
+      return std::unexpected(systemText(error));
+    }
+    content.text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return content;
+}
+
+// --- replacing the file -----------------------------------------------------------------------
+
+// A settings file that is a link (kept with the user's other configuration) stays a link: the
+// file it points to is replaced.
+std::filesystem::path replacedFile(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  const auto resolved = std::filesystem::canonical(path, error);
+  return error ? path : resolved;
+}
+
+std::filesystem::path newFileBeside(const std::filesystem::path& target) {
+  auto name = "." + target.filename().string() + ".new-" + std::to_string(::getpid());
+  return target.parent_path() / name;
+}
+
+std::expected<void, std::string> writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = ::write(fd, text.data(), text.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(systemText(errno));
+    }
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return {};
+}
+
+// Writes the new file completely, on disk and closed, and reads it back.
+std::expected<void, std::string> writeNewFile(const std::filesystem::path& file,
+                                              std::string_view text,
+                                              std::optional<mode_t> keptMode) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return std::unexpected(systemText(errno));
+  if (keptMode) (void)::fchmod(fd, *keptMode);
+  auto written = writeAll(fd, text);
+  if (written && ::fsync(fd) != 0) written = std::unexpected(systemText(errno));
+  // close reports what a delayed write-back found (a full disk, an I/O error).
+  if (::close(fd) != 0 && written) written = std::unexpected(systemText(errno));
+  if (!written) return written;
+  const auto check = readRegularFile(file);
+  if (!check || !*check || (*check)->text != text)
+    return std::unexpected("the new file does not read back as written");
+  return {};
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);  // best effort: the rename itself has already happened
+  ::close(fd);
+}
+
+}  // namespace
+
+Settings parseSettings(std::string_view text) {
+  Settings settings;
+  bool first = true;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (first) {
+      if (line != header) return Settings{};
+      first = false;
+      continue;
+    }
+    applyLine(line, settings);
+  }
+  return settings;
+}
+
+std::string formatSettings(const Settings& settings) {
+  std::string text;
+  const auto line = [&](std::string_view key, std::string_view value) {
+    text.append(key).append(value).append("\n");
+  };
+  text.append(header).append("\n");
+  line(bufferFramesKey, std::to_string(settings.bufferFrames));
+  if (!settings.outputDevice.empty() && writable(settings.outputDevice))
+    line(outputDeviceKey, settings.outputDevice);
+  line(outputChannelsKey, settings.fourChannels ? "4" : "2");
+  line(keylockKey, settings.keylock == KeylockEngine::high ? "signalsmith" : "soundtouch");
+  line(colorsKey, settings.daylight ? "daylight" : "dark");
+  if (settings.language) line(languageKey, languageCode(*settings.language));
+  for (const auto& [port, mapping] : settings.controllers) {
+    if (port.empty() || !writable(port) || !writable(mapping)) continue;
+    line(controllerKey, port + "\t" + mapping);
+  }
+  return text;
+}
+
+std::expected<Settings, std::string> loadSettingsFile(const std::filesystem::path& path) {
+  if (path.empty()) return Settings{};
+  const auto content = readRegularFile(path);
+  if (!content)
+    return std::unexpected("cannot read the settings from " + path.string() + ": " +
+                           content.error());
+  if (!*content) return Settings{};
+  return parseSettings((*content)->text);
+}
+
+Settings readSettingsFile(const std::filesystem::path& path) {
+  return loadSettingsFile(path).value_or(Settings{});
+}
+
+std::expected<void, std::string> writeSettingsFile(const std::filesystem::path& path,
+                                                   const Settings& settings) {
+  if (path.empty()) return {};
+  const auto failed = [&](const std::string& why) {
+    return std::unexpected("cannot write the settings to " + path.string() + ": " + why);
+  };
+  const std::filesystem::path target = replacedFile(path);
+  const auto existing = readRegularFile(target);
+  if (!existing) return failed("the file there cannot be read: " + existing.error());
+  std::optional<mode_t> keptMode;
+  if (*existing) keptMode = (*existing)->mode;
+
+  const std::filesystem::path newFile = newFileBeside(target);
+  if (auto written = writeNewFile(newFile, formatSettings(settings), keptMode); !written) {
+    ::unlink(newFile.c_str());
+    return failed(written.error());
+  }
+  if (::rename(newFile.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(newFile.c_str());
+    return failed(systemText(error));
+  }
+  syncFolder(target.parent_path());
+  return {};
+}
+
+std::expected<void, std::string> updateSettingsFile(
+    const std::filesystem::path& path, const std::function<void(Settings&)>& change) {
+  if (path.empty()) return {};
+  auto settings = loadSettingsFile(path);
+  if (!settings) return std::unexpected(settings.error());
+  change(*settings);
+  return writeSettingsFile(path, *settings);
+}
+
+std::expected<void, std::string> saveLanguageSetting(const std::filesystem::path& path,
+                                                     Language language) {
+  return updateSettingsFile(path, [language](Settings& settings) { settings.language = language; });
+}
+
+}  // namespace zel::player_ui::sdl

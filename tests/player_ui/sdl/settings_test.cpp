@@ -1,0 +1,325 @@
+#include "player_ui/sdl/settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace zel::player_ui::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+using core::api::KeylockEngine;
+
+constexpr std::string_view defaultText =
+    "zel-settings 1\n"
+    "buffer-frames 256\n"
+    "output-channels 2\n"
+    "keylock signalsmith\n"
+    "colors dark\n";
+
+// Every field away from its default.
+Settings fullSettings() {
+  Settings settings;
+  settings.bufferFrames = 512;
+  settings.outputDevice = "USB Audio CODEC";
+  settings.fourChannels = true;
+  settings.keylock = KeylockEngine::standard;
+  settings.daylight = true;
+  settings.controllers = {{"DDJ-400", "Pioneer DDJ-400"}, {"Akai MPK", ""}, {"X1", "Traktor X1"}};
+  settings.language = Language::greek;
+  return settings;
+}
+
+constexpr std::string_view fullText =
+    "zel-settings 1\n"
+    "buffer-frames 512\n"
+    "output-device USB Audio CODEC\n"
+    "output-channels 4\n"
+    "keylock soundtouch\n"
+    "colors daylight\n"
+    "language el\n"
+    "controller Akai MPK\t\n"
+    "controller DDJ-400\tPioneer DDJ-400\n"
+    "controller X1\tTraktor X1\n";
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeText(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::vector<std::string> folderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Settings parseBody(std::string_view body) { return parseSettings("zel-settings 1\n" + std::string(body)); }
+
+TEST(SettingsFormat, DefaultsAreFiveLines) {
+  EXPECT_EQ(formatSettings(Settings{}), defaultText);
+  EXPECT_EQ(parseSettings(defaultText), Settings{});
+}
+
+TEST(SettingsFormat, RoundTripsKeepEveryField) {
+  EXPECT_EQ(formatSettings(fullSettings()), fullText);  // ports in byte order
+  EXPECT_EQ(parseSettings(fullText), fullSettings());
+  EXPECT_EQ(parseSettings(formatSettings(fullSettings())), fullSettings());
+  // The last line may lack its line feed.
+  EXPECT_EQ(parseSettings(fullText.substr(0, fullText.size() - 1)), fullSettings());
+}
+
+TEST(SettingsFormat, HeaderDecidesWhetherAnythingIsRead) {
+  const std::string body = "buffer-frames 512\ncolors daylight\n";
+  for (const std::string& text : {std::string(), "\n" + body, "zel-settings 2\n" + body,
+                                 " zel-settings 1\n" + body, "zel-settings 1 \n" + body,
+                                 "zel-settings 1\r\n" + body, "ZEL-SETTINGS 1\n" + body, body})
+    EXPECT_EQ(parseSettings(text), Settings{}) << '"' << text << '"';
+  EXPECT_EQ(parseSettings("zel-settings 1").bufferFrames, 256u);
+  EXPECT_EQ(parseSettings("zel-settings 1\n" + body).bufferFrames, 512u);
+}
+
+TEST(SettingsFormat, BufferFramesAcceptsOnlyTheFourSizes) {
+  struct Case {
+    std::string_view value;
+    std::uint32_t frames;
+  };
+  const Case cases[] = {{"128", 128},     {"512", 512},  {"1024", 1024}, {"0512", 512},
+                        {"300", 256},     {"0256x", 256}, {"-256", 256},  {"+512", 256},
+                        {" 512", 256},    {"512 ", 256}, {"", 256},      {"99999999999", 256},
+                        {"4294967424", 256}, {"2048", 256}, {"0", 256}};
+  for (const Case& c : cases)
+    EXPECT_EQ(parseBody("buffer-frames " + std::string(c.value) + "\n").bufferFrames, c.frames)
+        << '"' << c.value << '"';
+  // A bad line leaves the earlier valid value.
+  EXPECT_EQ(parseBody("buffer-frames 1024\nbuffer-frames 300\n").bufferFrames, 1024u);
+}
+
+TEST(SettingsFormat, ValuesAndBadLines) {
+  EXPECT_EQ(parseBody("keylock soundtouch\n").keylock, KeylockEngine::standard);
+  EXPECT_EQ(parseBody("keylock soundtouch\nkeylock rubberband\n").keylock, KeylockEngine::standard);
+  EXPECT_EQ(parseBody("keylock soundtouch\nkeylock signalsmith\n").keylock, KeylockEngine::high);
+  EXPECT_EQ(parseBody("keylock Soundtouch\n").keylock, KeylockEngine::high);
+
+  EXPECT_TRUE(parseBody("output-channels 4\n").fourChannels);
+  EXPECT_FALSE(parseBody("output-channels 4\noutput-channels four\n").fourChannels);
+  EXPECT_FALSE(parseBody("output-channels 4 \n").fourChannels);
+
+  EXPECT_TRUE(parseBody("colors daylight\n").daylight);
+  EXPECT_FALSE(parseBody("colors daylight\ncolors Daylight\n").daylight);
+
+  EXPECT_EQ(parseBody("output-device Scarlett 2i2\n").outputDevice, "Scarlett 2i2");
+  EXPECT_EQ(parseBody("output-device Scarlett\noutput-device \n").outputDevice, "");
+  EXPECT_EQ(parseBody("output-device  two  blanks \n").outputDevice, " two  blanks ");
+
+  EXPECT_EQ(parseBody("language DE\n").language, Language::german);
+  EXPECT_EQ(parseBody("language de_AT\n").language, Language::german);
+  EXPECT_EQ(parseBody("language ru_RU.UTF-8\n").language, Language::russian);
+  EXPECT_EQ(parseBody("language de\nlanguage xx\n").language, std::nullopt);
+  EXPECT_EQ(parseBody("language \n").language, std::nullopt);
+
+  // Unknown keys, keys without their blank and empty lines change nothing.
+  EXPECT_EQ(parseBody("volume 11\nkeylock\ncolors\nbuffer-frames\n\nlanguage\n# comment\n"),
+            Settings{});
+}
+
+TEST(SettingsFormat, ControllerLines) {
+  const Settings settings = parseBody(
+      "controller no tab here\n"
+      "controller \tEmpty port\n"
+      "controller Port A\tFirst\n"
+      "controller Port B\t\n"
+      "controller Port C\tWith\tTabs\n"
+      "controller Port A\tSecond\n");
+  const std::map<std::string, std::string> expected = {
+      {"Port A", "Second"}, {"Port B", ""}, {"Port C", "With\tTabs"}};
+  EXPECT_EQ(settings.controllers, expected);
+}
+
+TEST(SettingsFormat, TextsThatCannotBeWrittenAreLeftOut) {
+  Settings settings;
+  settings.outputDevice = "Card\tTwo";
+  settings.controllers = {{"", "Nameless"}, {"Tab\tPort", "M"}, {"Line\nPort", "M"},
+                          {"Good", "Line\nMapping"}, {"Kept", "Mapping"}};
+  const std::string text = formatSettings(settings);
+  EXPECT_EQ(text,
+            "zel-settings 1\nbuffer-frames 256\noutput-channels 2\nkeylock signalsmith\n"
+            "colors dark\ncontroller Kept\tMapping\n");
+  // The next start uses the default device.
+  EXPECT_EQ(parseSettings(text).outputDevice, "");
+
+  settings = {};
+  settings.outputDevice = "Line\nDevice";
+  settings.bufferFrames = 300;  // written unchanged; only the reader restricts it
+  settings.keylock = static_cast<KeylockEngine>(7);
+  EXPECT_EQ(formatSettings(settings),
+            "zel-settings 1\nbuffer-frames 300\noutput-channels 2\nkeylock soundtouch\n"
+            "colors dark\n");
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  zel::test::TempDir dir;
+  fs::path path = dir.file("settings");
+};
+
+TEST_F(SettingsFile, MissingOrUnreadableFilesReadAsDefaults) {
+  EXPECT_EQ(readSettingsFile(path), Settings{});
+  EXPECT_EQ(readSettingsFile(fs::path()), Settings{});
+  EXPECT_EQ(loadSettingsFile(path).value(), Settings{});
+  EXPECT_EQ(loadSettingsFile(dir.file("nowhere") / "settings").value(), Settings{});
+
+  fs::create_directory(path);
+  EXPECT_EQ(readSettingsFile(path), Settings{});
+  const auto loaded = loadSettingsFile(path);
+  ASSERT_FALSE(loaded.has_value());
+  EXPECT_EQ(loaded.error(), "cannot read the settings from " + path.string() + ": Is a directory");
+}
+
+TEST_F(SettingsFile, WritesAndReadsBack) {
+  ASSERT_TRUE(writeSettingsFile(path, fullSettings()).has_value());
+  EXPECT_EQ(readText(path), fullText);
+  EXPECT_EQ(readSettingsFile(path), fullSettings());
+  ASSERT_TRUE(writeSettingsFile(path, Settings{}).has_value());
+  EXPECT_EQ(readText(path), defaultText);
+  // Nothing else is left in the folder.
+  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"settings"});
+}
+
+TEST_F(SettingsFile, RewritesKeepWhatTheyDoNotChange) {
+  writeText(path, fullText);
+  ASSERT_TRUE(saveLanguageSetting(path, Language::russian).has_value());
+  Settings expected = fullSettings();
+  expected.language = Language::russian;
+  EXPECT_EQ(readSettingsFile(path), expected);
+
+  ASSERT_TRUE(updateSettingsFile(path, [](Settings& s) { s.daylight = false; }).has_value());
+  expected.daylight = false;
+  EXPECT_EQ(readSettingsFile(path), expected);
+}
+
+TEST_F(SettingsFile, LanguageSaveCreatesTheFileAndDropsUnknownKeys) {
+  ASSERT_TRUE(saveLanguageSetting(path, Language::french).has_value());
+  EXPECT_EQ(readText(path), std::string(defaultText) + "language fr\n");
+
+  writeText(path, "zel-settings 1\nvolume 11\ncolors daylight\n");
+  ASSERT_TRUE(saveLanguageSetting(path, Language::german).has_value());
+  EXPECT_EQ(readText(path),
+            "zel-settings 1\nbuffer-frames 256\noutput-channels 2\nkeylock signalsmith\n"
+            "colors daylight\nlanguage de\n");
+}
+
+TEST_F(SettingsFile, WithoutADataFolderNothingIsWritten) {
+  EXPECT_TRUE(writeSettingsFile(fs::path(), fullSettings()).has_value());
+  EXPECT_TRUE(saveLanguageSetting(fs::path(), Language::german).has_value());
+  EXPECT_TRUE(folderEntries(dir.path()).empty());
+}
+
+TEST_F(SettingsFile, AFolderInTheFilesPlaceIsReportedAndKept) {
+  fs::create_directory(path);
+  writeText(path / "inside", "keep me");
+  const std::string expected = "cannot write the settings to " + path.string() +
+                               ": the file there cannot be read: Is a directory";
+  const auto written = writeSettingsFile(path, fullSettings());
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error(), expected);
+  const auto saved = saveLanguageSetting(path, Language::german);
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error(), "cannot read the settings from " + path.string() + ": Is a directory");
+  EXPECT_EQ(readText(path / "inside"), "keep me");
+  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"settings"});
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeReadIsNotReplaced) {
+  // A link that points at itself cannot be opened, but a rename would replace it: the writer
+  // must refuse rather than put the defaults in its place.
+  fs::create_symlink("settings", path);
+  const auto saved = saveLanguageSetting(path, Language::german);
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error(), "cannot read the settings from " + path.string() +
+                               ": Too many levels of symbolic links");
+  const auto written = writeSettingsFile(path, Settings{});
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error(), "cannot write the settings to " + path.string() +
+                                 ": the file there cannot be read: "
+                                 "Too many levels of symbolic links");
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(fs::read_symlink(path), "settings");
+}
+
+TEST_F(SettingsFile, AMissingFolderIsReported) {
+  const fs::path inMissing = dir.file("gone") / "settings";
+  const auto written = writeSettingsFile(inMissing, fullSettings());
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error(), "cannot write the settings to " + inMissing.string() +
+                                 ": No such file or directory");
+}
+
+// Makes every write beyond a few bytes fail within the test, as a full disk would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the test
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+  bool active() const { return active_; }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+  bool active_ = false;
+};
+
+TEST_F(SettingsFile, AFailedWriteIsReportedAndTheOldFileStays) {
+  writeText(path, fullText);
+  std::expected<void, std::string> written;
+  std::expected<void, std::string> saved;
+  {
+    FileSizeLimit limit(20);
+    if (!limit.active()) GTEST_SKIP() << "cannot limit the file size here";
+    written = writeSettingsFile(path, Settings{});
+    saved = saveLanguageSetting(path, Language::german);
+  }
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error(), "cannot write the settings to " + path.string() + ": File too large");
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error(), written.error());
+  EXPECT_EQ(readText(path), fullText);
+  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"settings"});
+}
+
+TEST_F(SettingsFile, ALinkedFileStaysALinkAndKeepsItsPermissions) {
+  const fs::path real = dir.file("real-settings");
+  writeText(real, fullText);
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real-settings", path);
+  ASSERT_TRUE(saveLanguageSetting(path, Language::spanish).has_value());
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(readSettingsFile(real).language, Language::spanish);
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
+}  // namespace zel::player_ui::sdl
