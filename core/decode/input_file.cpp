@@ -26,7 +26,8 @@ std::string systemReason(int error) {
 std::expected<InputFile, std::string> InputFile::open(const std::filesystem::path& path) {
   int descriptor;
   do {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking, so that opening a pipe or a device cannot hang; only regular files pass.
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) return std::unexpected(systemReason(errno));
   InputFile file(descriptor, 0);

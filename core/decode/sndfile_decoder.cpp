@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 #include "core/decode/error_text.h"
@@ -75,8 +76,13 @@ std::expected<std::unique_ptr<SndfileDecoder>, std::string> SndfileDecoder::open
   std::unique_ptr<SndfileDecoder> decoder(new SndfileDecoder(std::move(file)));
   SF_VIRTUAL_IO io{fileLength, fileSeek, fileRead, nullptr, fileTell};
   SF_INFO info{};
-  decoder->sndfile_ = sf_open_virtual(&io, SFM_READ, &info, &decoder->file_);
-  if (decoder->sndfile_ == nullptr) return std::unexpected(errorText(sf_strerror(nullptr)));
+  {
+    // A failed open leaves its reason in one error slot shared by all threads.
+    static std::mutex openMutex;
+    std::lock_guard lock(openMutex);
+    decoder->sndfile_ = sf_open_virtual(&io, SFM_READ, &info, &decoder->file_);
+    if (decoder->sndfile_ == nullptr) return std::unexpected(errorText(sf_strerror(nullptr)));
+  }
 
   NativeFormat& format = decoder->format_;
   format.sampleRate = info.samplerate > 0 ? static_cast<std::uint32_t>(info.samplerate) : 0;

@@ -2,6 +2,7 @@
 // under AddressSanitizer).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -89,13 +90,19 @@ TEST(DecoderOpenFailures, GiveTheirReasonAfterThePath) {
   }
 }
 
-TEST(DecoderOpenFailures, AFolderOrAnAbsurdOutputRateIsRefused) {
+TEST(DecoderOpenFailures, AFolderAPipeOrAnAbsurdOutputRateIsRefused) {
   zel::test::TempDir dir;
   const auto folder = dir.file("album.wav");
   std::filesystem::create_directory(folder);
   auto decoder = openDecoder(folder, 44100);
   ASSERT_FALSE(decoder);
   EXPECT_EQ(decoder.error(), "cannot decode " + folder.native() + ": is a folder");
+
+  const auto pipe = dir.file("pipe.mp3");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  auto fromPipe = openDecoder(pipe, 44100);  // must not wait for a writer
+  ASSERT_FALSE(fromPipe);
+  EXPECT_EQ(fromPipe.error(), "cannot decode " + pipe.native() + ": not a regular file");
 
   const auto good = dir.file("good.wav");
   zel::test::writeAudioFile(good, zel::test::tone(1000, 440), AudioFileType::wav);

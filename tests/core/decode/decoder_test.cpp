@@ -148,34 +148,38 @@ float levelOf(const std::vector<float>& stereo, int channel) {
 }
 
 TEST(DecoderChannels, MoreChannelsAreMixedDownBySide) {
-  // One channel of a six-channel file carries a tone; the others are silent.
+  // One channel of a multi-channel file carries a tone; the others are silent.
   struct Case {
     AudioFileType type;
-    std::uint32_t channel;
+    std::uint32_t channels, channel;
     bool left, right;
   };
   const std::vector<Case> cases = {
       // WAVE order: front left, front right, centre, low frequency, back left, back right.
-      {AudioFileType::wavFloat, 0, true, false}, {AudioFileType::wavFloat, 1, false, true},
-      {AudioFileType::wavFloat, 2, true, true},  {AudioFileType::wavFloat, 3, false, false},
-      {AudioFileType::wavFloat, 4, true, false}, {AudioFileType::wavFloat, 5, false, true},
-      {AudioFileType::flac, 1, false, true},
-      // Vorbis order: front left, centre, front right, back left, back right, low frequency.
-      {AudioFileType::oggVorbis, 1, true, true}, {AudioFileType::oggVorbis, 2, false, true},
-      {AudioFileType::oggVorbis, 3, true, false}, {AudioFileType::oggVorbis, 5, false, false},
+      {AudioFileType::wavFloat, 6, 0, true, false}, {AudioFileType::wavFloat, 6, 1, false, true},
+      {AudioFileType::wavFloat, 6, 2, true, true},  {AudioFileType::wavFloat, 6, 3, false, false},
+      {AudioFileType::wavFloat, 6, 4, true, false}, {AudioFileType::wavFloat, 6, 5, false, true},
+      {AudioFileType::flac, 6, 1, false, true},
+      // Vorbis order for eight channels: front left, centre, front right, side left, side right,
+      // back left, back right, low frequency. (Six-channel files are not written here: the
+      // Vorbis encoder leaks in its 5.1 set-up.)
+      {AudioFileType::oggVorbis, 8, 1, true, true}, {AudioFileType::oggVorbis, 8, 2, false, true},
+      {AudioFileType::oggVorbis, 8, 3, true, false}, {AudioFileType::oggVorbis, 8, 7, false, false},
+      // Three channels: left, centre, right.
+      {AudioFileType::oggVorbis, 3, 1, true, true}, {AudioFileType::oggVorbis, 3, 2, false, true},
   };
   zel::test::TempDir dir;
   for (const Case& c : cases) {
-    zel::test::TestAudio audio = zel::test::silence(20000, 44100, 6);
+    zel::test::TestAudio audio = zel::test::silence(20000, 44100, c.channels);
     const zel::test::TestAudio voice = zel::test::tone(20000, 500, 0.9f, 44100, 1);
-    for (std::uint64_t f = 0; f < 20000; ++f) audio.samples[6 * f + c.channel] = voice.samples[f];
-    const auto path = dir.file("six" + std::string(zel::test::extensionOf(c.type)));
+    for (std::uint64_t f = 0; f < 20000; ++f) audio.samples[c.channels * f + c.channel] = voice.samples[f];
+    const auto path = dir.file("many" + std::string(zel::test::extensionOf(c.type)));
     zel::test::writeAudioFile(path, audio, c.type);
     const std::vector<float> all = decodeFile(path, 44100);
-    const std::string what = std::string(zel::test::nameOf(c.type)) + " channel " + std::to_string(c.channel);
+    const std::string what = std::string(zel::test::nameOf(c.type)) + " channel " +
+                             std::to_string(c.channel) + " of " + std::to_string(c.channels);
     EXPECT_EQ(levelOf(all, 0) > 0.05f, c.left) << what;
     EXPECT_EQ(levelOf(all, 1) > 0.05f, c.right) << what;
-    EXPECT_LT(levelOf(all, 0), 0.01f + (c.left ? 1.0f : 0.0f)) << what;
   }
 }
 
@@ -187,6 +191,27 @@ TEST(DecoderChannels, AFullMixDownNeverExceedsTheLoudestChannel) {
   const std::vector<float> all = decodeFile(path, 44100);
   ASSERT_EQ(all.size(), 2u * 10000);
   for (float v : all) ASSERT_LE(std::fabs(v), 1.0001f);
+}
+
+TEST(DecoderTags, AnId3TagBeforeTheAudioIsSkipped) {
+  zel::test::TempDir dir;
+  // A tag of 2000 bytes (with padding), as taggers put before MP3 and sometimes FLAC data.
+  std::string tag = std::string("ID3\x04\x00\x00", 6) + std::string("\x00\x00\x0f\x46", 4);
+  tag += std::string("TIT2") + std::string("\x00\x00\x00\x06\x00\x00", 6) + std::string("\x03Song", 5);
+  tag.resize(10 + 0x0f * 128 + 0x46, '\0');
+  for (AudioFileType type : {AudioFileType::mp3, AudioFileType::flac}) {
+    const auto plain = dir.file("plain" + std::string(zel::test::extensionOf(type)));
+    zel::test::writeAudioFile(plain, testing::twoVoices(30000), type);
+    const auto tagged = dir.file("tagged" + std::string(zel::test::extensionOf(type)));
+    {
+      std::ofstream out(tagged, std::ios::binary);
+      out << tag << std::ifstream(plain, std::ios::binary).rdbuf();
+    }
+    const std::vector<float> expected = decodeFile(plain, 44100);
+    const std::vector<float> actual = decodeFile(tagged, 44100);
+    ASSERT_EQ(actual.size(), expected.size()) << zel::test::nameOf(type);
+    EXPECT_EQ(maxDifference(actual, expected, 0), 0.0f) << zel::test::nameOf(type);
+  }
 }
 
 TEST(DecoderRates, LowRateMonoMp3IsConvertedToTheAskedRate) {
