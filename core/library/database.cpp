@@ -98,9 +98,17 @@ std::expected<Database, std::string> Database::open(const std::filesystem::path&
 
   auto tracks = prepareTrackStatements(*connection);
   if (!tracks) return std::unexpected(tracks.error());
-  auto playlists = PlaylistStore::prepare(*connection);
+  auto playlists = preparePlaylistStatements(*connection);
   if (!playlists) return std::unexpected(playlists.error());
-  return Database(std::move(connection), std::move(*tracks), std::move(*playlists));
+  PlaylistStore store(connection.get(), std::move(*playlists));
+  return Database(std::move(connection), std::move(*tracks), std::move(store));
+}
+
+Database& Database::operator=(Database&& other) noexcept {
+  playlists_ = std::move(other.playlists_);
+  tracks_ = std::move(other.tracks_);
+  connection_ = std::move(other.connection_);
+  return *this;
 }
 
 std::expected<void, std::string> Database::addFolder(const std::filesystem::path& folder) {

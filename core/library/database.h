@@ -60,7 +60,8 @@ class Database {
   static std::expected<Database, std::string> open(const std::filesystem::path& path);
 
   Database(Database&&) noexcept = default;
-  Database& operator=(Database&&) noexcept = default;
+  // Finalizes this record's statements before it closes its connection, as destruction does.
+  Database& operator=(Database&& other) noexcept;
   ~Database() = default;
 
   // For transaction control by the scan and the M3U import.

@@ -35,8 +35,6 @@ class DatabaseConnection {
   // Write-ahead logging with normal synchronisation: the reader reads while the writer writes.
   std::expected<void, std::string> useWriteAheadLog();
 
-  sqlite3* handle() const { return handle_.get(); }
-
  private:
   struct CloseConnection {
     void operator()(sqlite3* connection) const;

@@ -5,6 +5,11 @@ namespace {
 
 // Track ids are AUTOINCREMENT so that the id of a removed track is never given to a new one:
 // decks, queued jobs and the analysis queue may still hold it.
+// tracks_by_artist_view holds the default view's order exactly as the track query writes it
+// (empty artists last, then artist, title and id), so that view reads its first rows from the
+// index and stops at the limit instead of sorting the whole table. Its descending twin is not
+// only for speed: without it SQLite sorts artists descending by walking the ascending index and
+// sorting the rest, many times slower than no index at all.
 constexpr const char* schemaText = R"sql(
 CREATE TABLE folders (
   path TEXT PRIMARY KEY
@@ -31,6 +36,8 @@ CREATE TABLE tracks (
   analyzed INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX tracks_by_artist_title ON tracks (artist_key, title_key);
+CREATE INDEX tracks_by_artist_view ON tracks (artist_key = '', artist_key, title_key);
+CREATE INDEX tracks_by_artist_view_descending ON tracks (artist_key = '', artist_key DESC, title_key);
 CREATE TABLE waveforms (
   track_id INTEGER PRIMARY KEY REFERENCES tracks (id) ON DELETE CASCADE,
   loudness BLOB NOT NULL

@@ -15,7 +15,7 @@ std::expected<std::optional<std::int64_t>, std::string> firstId(Statement& state
 
 }  // namespace
 
-std::expected<PlaylistStore, std::string> PlaylistStore::prepare(DatabaseConnection& connection) {
+std::expected<PlaylistStatements, std::string> preparePlaylistStatements(DatabaseConnection& connection) {
   const std::string tracksText = std::string("SELECT ") + std::string(trackColumns()) +
                                  " FROM playlist_entries e JOIN tracks t ON t.id = e.track_id"
                                  " WHERE e.playlist_id = ? ORDER BY e.position";
@@ -40,8 +40,7 @@ std::expected<PlaylistStore, std::string> PlaylistStore::prepare(DatabaseConnect
   }
   auto at = prepared.begin();
   auto next = [&] { return std::move(*at++); };
-  PlaylistStatements statements{next(), next(), next(), next(), next(), next(), next(), next(), next()};
-  return PlaylistStore(&connection, std::move(statements));
+  return PlaylistStatements{next(), next(), next(), next(), next(), next(), next(), next(), next()};
 }
 
 std::expected<std::vector<api::PlaylistInfo>, std::string> PlaylistStore::list() {

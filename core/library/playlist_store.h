@@ -31,11 +31,14 @@ struct PlaylistStatements {
   Statement insertEntry;
 };
 
+// Prepares the nine statements on `connection`; the message of the first that fails.
+std::expected<PlaylistStatements, std::string> preparePlaylistStatements(DatabaseConnection& connection);
+
 class PlaylistStore {
  public:
-  // Prepares the nine statements on `connection`, which must outlive the store; the message of
-  // the first that fails.
-  static std::expected<PlaylistStore, std::string> prepare(DatabaseConnection& connection);
+  // `connection` is the one the statements were prepared on; it must outlive the store.
+  PlaylistStore(DatabaseConnection* connection, PlaylistStatements statements)
+      : connection_(connection), statements_(std::move(statements)) {}
 
   // Every playlist with its entry count, by name ignoring ASCII case.
   std::expected<std::vector<api::PlaylistInfo>, std::string> list();
@@ -57,9 +60,6 @@ class PlaylistStore {
   std::expected<void, std::string> checkNameFree(std::string_view name, std::optional<std::int64_t> exceptId);
 
  private:
-  PlaylistStore(DatabaseConnection* connection, PlaylistStatements statements)
-      : connection_(connection), statements_(std::move(statements)) {}
-
   DatabaseConnection* connection_;  // not owned; the Database's connection cell
   PlaylistStatements statements_;
 };

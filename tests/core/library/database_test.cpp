@@ -42,6 +42,8 @@ TEST(DatabaseOpen, MakesTheSchemaOnceAndLeavesItAloneOnTheNextOpen) {
         {"table", "playlist_entries"},
         {"table", "tracks_search"},
         {"index", "tracks_by_artist_title"},
+        {"index", "tracks_by_artist_view"},
+        {"index", "tracks_by_artist_view_descending"},
         {"index", "playlist_entries_by_track"},
         {"trigger", "tracks_insert"},
         {"trigger", "tracks_delete"},

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "core/library/track_columns.h"
 #include "tests/core/library/test_library.h"
 
 namespace zel::core::library {
@@ -199,6 +200,23 @@ TEST_F(TrackQueryTest, EverySortInBothDirectionsPutsEmptyValuesLast) {
     query.sortColumn = c.sort;
     query.descending = c.descending;
     EXPECT_EQ(ids(query), c.ids) << static_cast<int>(c.sort) << (c.descending ? " descending" : "");
+  }
+}
+
+TEST_F(TrackQueryTest, TheArtistViewIsReadFromAnIndexInBothDirections) {
+  // Sorting a large library by artist would take many frames; an index in the view's exact
+  // order lets the query stop at its limit. Both directions, or SQLite sorts in a slow way.
+  for (const bool descending : {false, true}) {
+    LibraryQuery query;
+    query.descending = descending;
+    const BuiltQuery built = buildTrackQuery(query, trackColumns());
+    auto plan = db().connection().prepare("EXPLAIN QUERY PLAN " + built.sql).value();
+    std::string steps;
+    while (plan.step().value()) steps += plan.columnText(3) + "\n";
+    EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
+    EXPECT_NE(steps.find(descending ? "tracks_by_artist_view_descending" : "tracks_by_artist_view"),
+              std::string::npos)
+        << steps;
   }
 }
 
