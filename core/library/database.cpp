@@ -144,11 +144,26 @@ std::expected<void, std::string> Database::upsertTrack(const std::filesystem::pa
   if (!fileName) return std::unexpected(fileName.error());
   const TrackKeys keys = foldKeys(tags, *fileName);
 
-  if (analysis == Analysis::drop)
-    if (auto dropped = tracks_.dropWaveform.bindText(1, *text).run(); !dropped) return dropped;
+  if (analysis == Analysis::keep) return runUpsert(*text, *fileName, file, tags, keys, analysis);
 
-  return tracks_.upsert.bindText(1, *text)
-      .bindText(2, *fileName)
+  // Dropping the analysis is two statements. A failed statement does not undo the one before it,
+  // not even inside the scan's transaction, so without the savepoint a failed row update would
+  // leave the track marked as analysed with its waveform gone, never to be analysed again.
+  const auto begun = connection_->exec("SAVEPOINT upsert_track");
+  if (!begun) return begun;
+  auto written = tracks_.dropWaveform.bindText(1, *text).run();
+  if (written) written = runUpsert(*text, *fileName, file, tags, keys, analysis);
+  if (written) return connection_->exec("RELEASE upsert_track");
+  const auto rolledBack = connection_->exec("ROLLBACK TO upsert_track; RELEASE upsert_track");
+  if (rolledBack) return written;
+  return std::unexpected(written.error() + "; " + rolledBack.error());
+}
+
+std::expected<void, std::string> Database::runUpsert(const std::string& path, const std::string& fileName,
+                                                     const FileInfo& file, const TrackTags& tags,
+                                                     const TrackKeys& keys, Analysis analysis) {
+  return tracks_.upsert.bindText(1, path)
+      .bindText(2, fileName)
       .bindInt64(3, file.modified)
       .bindInt64(4, file.size)
       .bindText(5, tags.artist)

@@ -21,6 +21,7 @@
 #include "core/api/library_track.h"
 #include "core/library/database_connection.h"
 #include "core/library/file_info.h"
+#include "core/library/fold_text.h"
 #include "core/library/playlist_store.h"
 #include "core/library/statement.h"
 #include "core/library/track_file.h"
@@ -75,6 +76,7 @@ class Database {
   // The stored state of the file's track row; none when the path is not stored.
   std::expected<std::optional<FileInfo>, std::string> fileState(const std::filesystem::path& path);
   // Inserts the track, or updates the row of its path keeping id, missing flag and cue point.
+  // One change: on failure the row and its waveform stay as they were.
   std::expected<void, std::string> upsertTrack(const std::filesystem::path& path, const FileInfo& file,
                                                const TrackTags& tags, Analysis analysis);
   // Reads the file's state and tags again and upserts it.
@@ -110,6 +112,10 @@ class Database {
   std::expected<std::vector<TrackFile>, std::string> unanalyzedTracks();
 
  private:
+  std::expected<void, std::string> runUpsert(const std::string& path, const std::string& fileName,
+                                             const FileInfo& file, const TrackTags& tags, const TrackKeys& keys,
+                                             Analysis analysis);
+
   Database(std::unique_ptr<DatabaseConnection> connection, TrackStatements tracks, PlaylistStore playlists)
       : connection_(std::move(connection)), tracks_(std::move(tracks)), playlists_(std::move(playlists)) {}
 

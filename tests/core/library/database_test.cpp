@@ -156,6 +156,25 @@ TEST_F(TrackStoreTest, UpsertKeepsIdMissingAndCueAndDropsTheAnalysisUnlessKept) 
   EXPECT_EQ(db().trackCount().value(), 1);
 }
 
+TEST_F(TrackStoreTest, AFailedUpsertKeepsTheRowAndItsWaveform) {
+  const std::int64_t id = add("a.flac", tags("Old", "Song"), {10, 100});
+  ASSERT_TRUE(db().storeAnalysis(id, 128.0, {1, 2, 3}));
+  // Refuse the row update after the waveform delete has run, as a full disk would.
+  ASSERT_TRUE(db().connection().exec(
+      "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON tracks BEGIN SELECT RAISE(ABORT, 'disk is full'); END;"));
+  for (const bool inTransaction : {false, true}) {
+    const std::string begin = inTransaction ? "BEGIN" : "SELECT 1";
+    ASSERT_TRUE(db().connection().exec(begin));
+    const auto failed = db().upsertTrack("/music/a.flac", {20, 200}, tags("New", "Song"), Analysis::drop);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "database query failed: disk is full");
+    ASSERT_TRUE(db().connection().exec(inTransaction ? "COMMIT" : "SELECT 1"));
+    EXPECT_EQ(db().waveform(id).value(), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(db().isAnalyzed(id).value());
+    EXPECT_EQ(db().track(id).value()->artist, "Old");
+  }
+}
+
 TEST_F(TrackStoreTest, ARemovedTracksIdIsNeverGivenAgain) {
   EXPECT_EQ(add("a.mp3", tags("A", "1")), 1);
   EXPECT_EQ(add("b.mp3", tags("B", "2")), 2);
