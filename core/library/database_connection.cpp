@@ -22,12 +22,11 @@ std::string sqliteError(sqlite3* connection, std::string_view what) {
 
 std::expected<DatabaseConnection, std::string> DatabaseConnection::open(const std::filesystem::path& path) {
   const std::string opening = "cannot open library database " + displayPath(path);
-  const auto utf8 = pathToUtf8(path);
-  if (!utf8) return std::unexpected(opening + ": " + utf8.error());
-
   sqlite3* raw = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  const int opened = sqlite3_open_v2(utf8->c_str(), &raw, flags, nullptr);
+  // SQLite hands the name to the system unchanged, so the path's own bytes open the file even
+  // where they are not UTF-8 (a data folder under a Latin-1 home folder).
+  const int opened = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   DatabaseConnection connection(raw);
   if (opened != SQLITE_OK) return std::unexpected(sqliteError(raw, opening));
 

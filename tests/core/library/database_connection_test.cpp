@@ -171,11 +171,13 @@ TEST(ConnectionOpen, PathsThatAreNoDatabaseGiveTheOpenMessage) {
   EXPECT_EQ(fixtures::readBytes(dir.file("notes.db")), std::string(600, 'x'));
 }
 
-TEST(ConnectionOpen, AMissingFileIsCreated) {
+TEST(ConnectionOpen, AMissingFileIsCreatedAlsoUnderANameThatIsNotUtf8) {
   zel::test::TempDir dir;
-  const auto opened = DatabaseConnection::open(dir.file("new.db"));
-  ASSERT_TRUE(opened) << opened.error();
-  EXPECT_TRUE(std::filesystem::exists(dir.file("new.db")));
+  for (const char* name : {"new.db", "caf\xe9.db"}) {
+    const auto opened = DatabaseConnection::open(dir.file(name));
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+  }
 }
 
 TEST(ConnectionOpen, WriteAheadLoggingIsSwitchedOnOnlyWhenAsked) {
