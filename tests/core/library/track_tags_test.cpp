@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "tests/core/library/test_audio_files.h"
+#include "tests/support/audio_files.h"
 #include "tests/core/library/test_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,10 +18,9 @@ namespace zel::core::library {
 namespace {
 
 using api::LibraryTagChange;
-using fixtures::AudioFormat;
+using AudioFormat = zel::test::AudioFileType;
 using fixtures::readBytes;
 using fixtures::writeBytes;
-using fixtures::writeTone;
 
 struct FormatCase {
   AudioFormat format;
@@ -31,7 +30,7 @@ struct FormatCase {
 const FormatCase formats[] = {
     {AudioFormat::wav, ".wav"},
     {AudioFormat::flac, ".flac"},
-    {AudioFormat::ogg, ".ogg"},
+    {AudioFormat::oggVorbis, ".ogg"},
     {AudioFormat::mp3, ".mp3"},
 };
 
@@ -64,7 +63,8 @@ class TagFileTest : public ::testing::Test {
  protected:
   std::filesystem::path tone(const std::string& name, AudioFormat format, double seconds = 1.0) {
     const auto path = dir_.file(name);
-    writeTone(path, format, seconds);
+    zel::test::writeAudioFile(
+        path, zel::test::tone(static_cast<std::uint64_t>(seconds * 44100), 440, 0.25f), format);
     return path;
   }
 
