@@ -249,8 +249,9 @@ void convertOutput(const pugi::xml_node& element, Mapping& mapping) {
   const auto channel = channelNumber(group);
   const auto status = numberOf(element, "status");
   const auto midino = numberOf(element, "midino");
-  const auto on = element.child("on") ? numberOf(element, "on") : std::optional<std::int32_t>(0x7F);
-  const auto off = element.child("off") ? numberOf(element, "off") : std::optional<std::int32_t>(0x00);
+  // A light without on and off values is full on and dark.
+  const std::optional<std::int32_t> on = element.child("on") ? numberOf(element, "on") : 0x7F;
+  const std::optional<std::int32_t> off = element.child("off") ? numberOf(element, "off") : 0;
   if (!channel || !status || !isDataByte(midino) || !isDataByte(on) || !isDataByte(off) ||
       !usableKind(*status))
     return;
