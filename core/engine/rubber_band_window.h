@@ -2,10 +2,10 @@
 
 // The analysis window of the high-quality stretcher. Rubber Band's standard window runs its full
 // multi-resolution analysis; its short window a single resolution, at a fraction of the cost and
-// latency. Decks use the short one (makeRubberBandStretcher): with the standard window a single
-// call after a seek, when the stretcher primes, takes several periods of a small device buffer,
-// and even its steady calls take half of a 128-frame period per deck (bench/core/engine prints
-// both). The choice stays selectable here so that the benchmark can measure both.
+// latency. Decks use the short one (makeRubberBandStretcher): with the standard window the call
+// that primes the stretcher after a seek takes several 128-frame periods, and even its steady
+// calls take over 0.4 of one, per deck, at three times the CPU (bench/core/engine prints both).
+// The choice stays selectable here so that the benchmark can measure both.
 
 #include <cstdint>
 #include <memory>

@@ -153,7 +153,7 @@ void printStretchers(const std::vector<float>& music) {
     for (double rate : {0.92, 1.0, 1.08}) {
       const Figures small = measure(*stretcher, music, rate, 128);
       const Figures large = measure(*stretcher, music, rate, 256);
-      std::printf("%-32s %5.2f | %6.3f %6.2f %6.2f | %6.3f %6.2f %6.2f\n", engine.name, rate, small.cpu,
+      std::printf("%-32s %5.2f | %6.4f %6.2f %6.2f | %6.4f %6.2f %6.2f\n", engine.name, rate, small.cpu,
                   small.worst, small.steady, large.cpu, large.worst, large.steady);
     }
   }
