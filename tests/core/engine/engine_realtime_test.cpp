@@ -1,0 +1,77 @@
+// The engine's callbacks, driven through a scripted session on a thread of their own, allocate,
+// free, lock and wait for nothing: every command in every state, in-memory, streamed, lagging and
+// unknown-length tracks, ends of the track, scratch, preview, keylock and two and four channels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/engine/engine.h"
+#include "tests/core/engine/scripted_session.h"
+#include "tests/core/engine/test_source.h"
+#include "tests/support/realtime_harness.h"
+
+namespace zel::core::engine::test {
+namespace {
+
+using SourceMaker = std::function<std::unique_ptr<api::AudioSource>(int kind)>;
+
+// Runs the session twice on an audio thread of its own, handing every deck a new source in
+// between (so that adoption is counted too), and returns what that thread counted.
+zel::test::RealtimeCounts countSession(Engine& engine, const SourceMaker& makeSource, int kinds) {
+  api::CommandRing* ring = engine.createCommandQueue();
+  std::vector<api::DeckId> decks;
+  for (int kind = 0; kind < kinds; ++kind) decks.push_back(engine.addDeck());
+  std::vector<float> device(engine.config().channels * 600);
+  zel::test::RealtimeCounts total;
+  double sum = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (int kind = 0; kind < kinds; ++kind) engine.setDeckSource(decks[static_cast<std::size_t>(kind)], makeSource(kind));
+    std::thread audio([&] {
+      zel::test::armRealtimeCounters();
+      sum += ScriptedSession(engine, *ring, decks, device).run();
+      const zel::test::RealtimeCounts counts = zel::test::disarmRealtimeCounters();
+      total.allocations += counts.allocations;
+      total.frees += counts.frees;
+      total.locks += counts.locks;
+      total.waits += counts.waits;
+    });
+    audio.join();
+    engine.collectGarbage();
+  }
+  EXPECT_TRUE(std::isfinite(sum));
+  EXPECT_NE(sum, 0) << "the session played something";
+  return total;
+}
+
+Engine::StretcherMaker testStretcherMaker() {
+  return [](api::KeylockEngine, std::uint32_t) -> std::unique_ptr<TimeStretcher> {
+    return std::make_unique<TestStretcher>();
+  };
+}
+
+// 0 in memory, 1 streamed, 2 still decoding, 3 of unknown length.
+std::unique_ptr<api::AudioSource> testSource(int kind) {
+  const std::vector<float> samples = toneSamples(3 * 48000, 0.4f, 0.005);
+  switch (kind) {
+    case 0: return std::make_unique<TestSource>(samples);
+    case 1: return std::make_unique<TestSource>(samples, TestSourceOptions{.inMemory = false, .emptyReadsAfterSeek = 1});
+    case 2: return std::make_unique<TestSource>(samples, TestSourceOptions{.readyFrames = 40000, .loadProgress = 0.3f});
+    default: return std::make_unique<TestSource>(samples, TestSourceOptions{.inMemory = false, .lengthKnown = false});
+  }
+}
+
+TEST(EngineRealtime, ASessionWithTestSourcesAllocatesFreesAndLocksNothing) {
+  if (!zel::test::realtimeHarnessAvailable()) GTEST_SKIP() << "no harness under sanitizers";
+  for (const std::uint64_t channels : {2u, 4u}) {
+    Engine engine({.sampleRate = 48000, .blockFrames = 128, .channels = channels}, testStretcherMaker());
+    EXPECT_EQ(countSession(engine, testSource, 4), zel::test::RealtimeCounts{}) << channels << " channels";
+  }
+}
+
+}  // namespace
+}  // namespace zel::core::engine::test
