@@ -115,6 +115,21 @@ std::optional<ControllerEvent> MidiTranslator::button(std::size_t control, std::
   return eventFor(pressed);
 }
 
+std::vector<ControllerEvent> MidiTranslator::releaseHeld() {
+  std::vector<ControllerEvent> releases;
+  for (std::int32_t& control : held_) {
+    if (control == noControl) continue;
+    const MappingControl& pressed = mapping_.controls[static_cast<std::size_t>(control)];
+    control = noControl;
+    if (pressed.action == ControllerAction::shift) continue;
+    ControllerEvent event = eventFor(pressed);
+    event.pressed = false;
+    releases.push_back(event);
+  }
+  shift_ = false;
+  return releases;
+}
+
 ControllerEvent MidiTranslator::fourteenBitEvent(const MappingControl& control,
                                                  std::size_t key) const {
   ControllerEvent event = eventFor(control);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/api/controller_event.h"
 #include "core/control/mapping.h"
@@ -21,6 +22,11 @@ class MidiTranslator {
 
   // At most one event per message.
   std::optional<api::ControllerEvent> translate(const MidiMessage& message);
+
+  // The releases of every held button but shift, in message-key order, for a connection that
+  // closes while buttons are down (a bend must not stay bent). Afterwards nothing is held and
+  // the shift layer is off. Call only when no message can arrive any more.
+  std::vector<api::ControllerEvent> releaseHeld();
 
   const Mapping& mapping() const { return mapping_; }
 

@@ -1,14 +1,18 @@
 // How long one MIDI message takes to become an event on the MIDI thread (the hub's lock is held
-// meanwhile), and how long a large mapping file takes to read at start-up.
+// meanwhile), how long a large mapping file takes to read at start-up, what the hub costs the
+// main loop per frame, and how long a large Mixxx preset takes to convert.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/control/controller_hub.h"
 #include "core/control/mapping_reader.h"
 #include "core/control/mapping_writer.h"
 #include "core/control/midi_translator.h"
+#include "core/control/mixxx_conversion.h"
 
 namespace zel::core::control {
 namespace {
@@ -66,6 +70,90 @@ void BM_ParseLargeMapping(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseLargeMapping);
+
+// One controller port whose input callback the benchmark calls itself, as the MIDI thread would.
+class OnePortSystem final : public MidiSystem {
+ public:
+  explicit OnePortSystem(MidiInputCallback& callback) : callback_(callback) {}
+  std::vector<std::string> listInputs() override { return {"Large 20:0"}; }
+  std::vector<std::string> listOutputs() override { return {"Large 20:0"}; }
+  std::expected<std::unique_ptr<MidiPort>, std::string> openInput(
+      std::string_view, MidiInputCallback callback) override {
+    callback_ = std::move(callback);
+    return std::make_unique<MidiPort>();
+  }
+  std::expected<std::unique_ptr<MidiOutput>, std::string> openOutput(std::string_view) override {
+    return std::make_unique<SilentOutput>();
+  }
+
+ private:
+  struct SilentOutput final : MidiOutput {
+    void send(const MidiMessage&) override {}
+  };
+  MidiInputCallback& callback_;
+};
+
+// A message through the hub's callback (lock, translate, queue), the queue taken once per 64
+// messages as a busy controller fills one frame.
+void BM_HubMessageToQueuedEvent(benchmark::State& state) {
+  MidiInputCallback callback;
+  std::vector<Mapping> mappings = {largeMapping()};
+  ControllerHub hub(std::make_unique<OnePortSystem>(callback), mappings, {});
+  hub.reconnect({});
+  const MappingControl& last = mappings[0].controls.back();
+  const auto status = static_cast<std::uint8_t>(0xB0 | (last.channel - 1));
+  std::uint8_t value = 0;
+  std::size_t n = 0;
+  for (auto _ : state) {
+    callback(MidiMessage{status, last.number, value});
+    value = static_cast<std::uint8_t>((value + 1) & 0x7F);
+    if (++n % 64 == 0) benchmark::DoNotOptimize(hub.takeEvents());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HubMessageToQueuedEvent);
+
+// The main loop's per-frame work with one controller and four decks whose lights do not change.
+void BM_HubFrameWithoutChanges(benchmark::State& state) {
+  MidiInputCallback callback;
+  ControllerHub hub(std::make_unique<OnePortSystem>(callback), {largeMapping()}, {});
+  hub.reconnect({});
+  const std::vector<api::DeckLights> lights(4, api::DeckLights{1, 0, 1});
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(hub.takeEvents());
+    hub.updateLights(lights);
+  }
+}
+BENCHMARK(BM_HubFrameWithoutChanges);
+
+// A preset of the size of the largest ones shipped: 800 controls with comments, 64 outputs.
+std::string largePreset() {
+  const char* keys[] = {"play", "cue_default", "pfl", "volume", "rate", "jog", "beatsync"};
+  std::string text = "<?xml version='1.0' encoding='utf-8'?>\n<MixxxControllerPreset>\n"
+                     "<info><name>Large &amp; Loud</name></info><controller id=\"LARGE\">"
+                     "<controls>\n";
+  for (int i = 0; i < 800; ++i) {
+    text += "<!-- control " + std::to_string(i) + " -->\n<control><group>[Channel" +
+            std::to_string(i % 4 + 1) + "]</group><key>" + keys[i % 7] + "</key><status>0x" +
+            (i % 2 ? "B" : "9") + std::to_string(i / 128 % 10) + "</status><midino>" +
+            std::to_string(i % 128) + "</midino><options>" +
+            (i % 3 ? "<normal/>" : "<Script-Binding/>") + "</options></control>\n";
+  }
+  text += "</controls><outputs>\n";
+  for (int i = 0; i < 64; ++i) {
+    text += "<output><group>[Channel" + std::to_string(i % 4 + 1) +
+            "]</group><key>play_indicator</key><status>0x90</status><midino>" +
+            std::to_string(i) + "</midino></output>\n";
+  }
+  return text + "</outputs></controller></MixxxControllerPreset>\n";
+}
+
+void BM_ConvertLargeMixxxPreset(benchmark::State& state) {
+  const std::string text = largePreset();
+  for (auto _ : state) benchmark::DoNotOptimize(convertMixxxPreset(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ConvertLargeMixxxPreset);
 
 }  // namespace
 }  // namespace zel::core::control

@@ -1,0 +1,31 @@
+#pragma once
+
+// An audio file read as 32-bit float stereo at a rate chosen when it was opened. The decks' track
+// sources read it on their loader and filler threads; the library's analysis reads it at 44100 Hz
+// on its own thread. One thread at a time uses a decoder.
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+
+namespace zel::core::api {
+
+class Decoder {
+ public:
+  virtual ~Decoder() = default;
+
+  // Fills `interleavedStereo` with at most size / 2 frames and returns how many it wrote; fewer
+  // than asked is not the end, 0 is. A failure is "decoding failed: <reason>".
+  virtual std::expected<std::uint64_t, std::string> read(std::span<float> interleavedStereo) = 0;
+
+  // Moves to `frame` (at the output rate); the next read starts there, sample-exact. A frame at
+  // or past the end leaves the decoder at its end. A failure is "seeking failed: <reason>", after
+  // which the decoder stands at its end (reads give 0) until the next seek.
+  virtual std::expected<void, std::string> seek(std::uint64_t frame) = 0;
+
+  // Length in frames at the output rate; 0 when not known.
+  virtual std::uint64_t length() const = 0;
+};
+
+}  // namespace zel::core::api

@@ -1,0 +1,92 @@
+#include "core/control/mixxx_preset_import.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "core/control/mapping_reader.h"
+#include "core/control/mapping_writer.h"
+#include "core/control/mixxx_conversion.h"
+
+namespace zel::core::control {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+  if (!file) return std::nullopt;
+  std::string contents;
+  char buffer[16384];
+  while (true) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+    contents.append(buffer, got);
+    if (got < sizeof buffer) break;
+  }
+  if (std::ferror(file.get())) return std::nullopt;  // a folder, or a failing disk
+  return contents;
+}
+
+bool writeWholeFile(const std::filesystem::path& path, std::string_view text) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool flushed = std::fflush(file) == 0;
+  return std::fclose(file) == 0 && written && flushed;
+}
+
+// "Pad.midi.xml" and "Pad.xml" give "Pad (Mixxx).toml"; ".midi.xml" gives " (Mixxx).toml".
+std::string mappingFileName(const std::filesystem::path& preset) {
+  const std::string name = preset.filename().string();
+  const auto cut = name.find(".midi.xml");
+  const std::string base =
+      name.size() > 8 && cut != std::string::npos ? name.substr(0, cut)
+                                                  : preset.stem().string();
+  return base + " (Mixxx).toml";
+}
+
+}  // namespace
+
+std::expected<api::MixxxImport, std::string> importMixxxPreset(
+    const std::filesystem::path& preset, const std::filesystem::path& folder) {
+  const auto text = readWholeFile(preset);
+  if (!text) return std::unexpected("cannot read " + preset.string());
+  auto conversion = convertMixxxPreset(*text);
+  if (!conversion)
+    return std::unexpected(preset.filename().string() + ": " + conversion.error());
+
+  std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
+  std::filesystem::create_directories(folder, ignored);
+  const std::filesystem::path target = folder / mappingFileName(preset);
+  const std::string mapping = writeMapping(conversion->mapping);
+
+  // A text that would not load is refused before anything is written, with the loader's words
+  // for that file, so an earlier import of the same name survives.
+  if (const auto check = parseMapping(mapping); !check)
+    return std::unexpected(target.string() + ": " + check.error());
+
+  // Written beside the target and renamed over it, so that a full disk never leaves a cut file
+  // in place of a good one. The extension ".tmp" is not read as a mapping file.
+  std::filesystem::path temporary = target;
+  temporary += ".tmp";
+  if (!writeWholeFile(temporary, mapping)) {
+    std::filesystem::remove(temporary, ignored);
+    return std::unexpected("cannot write " + target.string());
+  }
+  std::error_code renamed;
+  std::filesystem::rename(temporary, target, renamed);
+  if (renamed) {
+    std::filesystem::remove(temporary, ignored);
+    return std::unexpected("cannot write " + target.string());
+  }
+
+  if (const auto loaded = loadMappingFile(target); !loaded) return std::unexpected(loaded.error());
+  return api::MixxxImport{conversion->mapping.name, conversion->converted,
+                          conversion->scriptBound, conversion->unsupported};
+}
+
+}  // namespace zel::core::control

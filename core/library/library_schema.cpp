@@ -1,0 +1,107 @@
+#include "core/library/library_schema.h"
+
+namespace zel::core::library {
+namespace {
+
+// Track ids are AUTOINCREMENT so that the id of a removed track is never given to a new one:
+// decks, queued jobs and the analysis queue may still hold it.
+// tracks_by_artist_view holds the default view's order exactly as the track query writes it
+// (empty artists last, then artist, title and id), so that view reads its first rows from the
+// index and stops at the limit instead of sorting the whole table. Its descending twin is not
+// only for speed: without it SQLite sorts artists descending by walking the ascending index and
+// sorting the rest, many times slower than no index at all.
+constexpr const char* schemaText = R"sql(
+CREATE TABLE folders (
+  path TEXT PRIMARY KEY
+);
+CREATE TABLE tracks (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  path TEXT NOT NULL UNIQUE,
+  file_name TEXT NOT NULL,
+  modified INTEGER NOT NULL,
+  size INTEGER NOT NULL,
+  artist TEXT NOT NULL,
+  title TEXT NOT NULL,
+  album TEXT NOT NULL,
+  genre TEXT NOT NULL,
+  year INTEGER NOT NULL,
+  duration REAL NOT NULL,
+  artist_key TEXT NOT NULL,
+  title_key TEXT NOT NULL,
+  genre_key TEXT NOT NULL,
+  any_key TEXT NOT NULL,
+  missing INTEGER NOT NULL DEFAULT 0,
+  cue REAL,
+  bpm REAL,
+  analyzed INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX tracks_by_artist_title ON tracks (artist_key, title_key);
+CREATE INDEX tracks_by_artist_view ON tracks (artist_key = '', artist_key, title_key);
+CREATE INDEX tracks_by_artist_view_descending ON tracks (artist_key = '', artist_key DESC, title_key);
+CREATE TABLE waveforms (
+  track_id INTEGER PRIMARY KEY REFERENCES tracks (id) ON DELETE CASCADE,
+  loudness BLOB NOT NULL
+);
+CREATE TABLE playlists (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE
+);
+CREATE TABLE playlist_entries (
+  playlist_id INTEGER NOT NULL REFERENCES playlists (id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  track_id INTEGER NOT NULL REFERENCES tracks (id) ON DELETE CASCADE,
+  PRIMARY KEY (playlist_id, position)
+);
+CREATE INDEX playlist_entries_by_track ON playlist_entries (track_id);
+CREATE VIRTUAL TABLE tracks_search USING fts5 (
+  artist, title, album, genre, file_name,
+  content = 'tracks', content_rowid = 'id', tokenize = 'unicode61 remove_diacritics 2', columnsize = 0
+);
+CREATE TRIGGER tracks_insert AFTER INSERT ON tracks BEGIN
+  INSERT INTO tracks_search (rowid, artist, title, album, genre, file_name)
+    VALUES (new.id, new.artist, new.title, new.album, new.genre, new.file_name);
+END;
+CREATE TRIGGER tracks_delete AFTER DELETE ON tracks BEGIN
+  INSERT INTO tracks_search (tracks_search, rowid, artist, title, album, genre, file_name)
+    VALUES ('delete', old.id, old.artist, old.title, old.album, old.genre, old.file_name);
+END;
+CREATE TRIGGER tracks_update AFTER UPDATE ON tracks BEGIN
+  INSERT INTO tracks_search (tracks_search, rowid, artist, title, album, genre, file_name)
+    VALUES ('delete', old.id, old.artist, old.title, old.album, old.genre, old.file_name);
+  INSERT INTO tracks_search (rowid, artist, title, album, genre, file_name)
+    VALUES (new.id, new.artist, new.title, new.album, new.genre, new.file_name);
+END;
+)sql";
+
+std::expected<void, std::string> checkOrCreate(DatabaseConnection& connection) {
+  const auto version = readUserVersion(connection);
+  if (!version) return std::unexpected(version.error());
+  if (*version == schemaVersion) return {};
+  if (*version == 0)
+    return connection.exec(std::string(schemaText) + "PRAGMA user_version = " + std::to_string(schemaVersion) + ";");
+  return std::unexpected("the library database was made by another version of zel (schema " +
+                         std::to_string(*version) + ", this one reads " + std::to_string(schemaVersion) +
+                         "); delete it and add the music folders again");
+}
+
+}  // namespace
+
+std::expected<std::int64_t, std::string> readUserVersion(DatabaseConnection& connection) {
+  auto statement = connection.prepare("PRAGMA user_version");
+  if (!statement) return std::unexpected(statement.error());
+  const auto row = statement->step();
+  if (!row) return std::unexpected(row.error());
+  return *row ? statement->columnInt64(0) : 0;
+}
+
+std::expected<void, std::string> ensureSchema(DatabaseConnection& connection) {
+  const auto begun = connection.exec("BEGIN EXCLUSIVE");
+  if (!begun) return begun;
+  const auto outcome = checkOrCreate(connection);
+  if (outcome) return connection.exec("COMMIT");
+  const auto rolledBack = connection.exec("ROLLBACK");
+  if (rolledBack) return outcome;
+  return std::unexpected(outcome.error() + "; " + rolledBack.error());
+}
+
+}  // namespace zel::core::library

@@ -1,0 +1,144 @@
+#include "core/library/track_tags.h"
+
+#include <taglib/audioproperties.h>
+#include <taglib/fileref.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tag.h>
+#include <taglib/tdebuglistener.h>
+#include <taglib/tstring.h>
+
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "core/library/path_text.h"
+
+namespace zel::core::library {
+namespace {
+
+// TagLib prints its complaints about odd files to the console; the library has nothing to say.
+class SilentDebugListener : public TagLib::DebugListener {
+ public:
+  ~SilentDebugListener() override = default;
+  void printMessage(const TagLib::String&) override {}
+};
+
+void silenceTagLib() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static SilentDebugListener listener;  // lives until the process ends, as TagLib keeps a pointer
+    TagLib::setDebugListener(&listener);
+  });
+}
+
+std::string utf8(const TagLib::String& text) { return text.to8Bit(true); }
+
+TagLib::String tagText(const std::string& text) { return TagLib::String(text, TagLib::String::UTF8); }
+
+// An MPEG file with an ID3v1 tag and neither an ID3v2 nor an APE tag: such files often carry
+// their real genre as the ID3v1 comment, since the ID3v1 genre is only a number from a fixed
+// list. The stripped comment when that rule applies and gives a genre.
+std::optional<TagLib::String> id3v1CommentGenre(TagLib::File* file) {
+  auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file);
+  if (mpeg == nullptr || !mpeg->hasID3v1Tag() || mpeg->hasID3v2Tag() || mpeg->hasAPETag()) return std::nullopt;
+  const TagLib::ID3v1::Tag* id3v1 = mpeg->ID3v1Tag(false);
+  if (id3v1 == nullptr) return std::nullopt;
+  const TagLib::String comment = id3v1->comment().stripWhiteSpace();
+  if (comment.isEmpty()) return std::nullopt;
+  return comment;
+}
+
+// The name without its extension: the extension starts at the last dot that is not the name's
+// first character, so ".mp3", "." and ".." are all stem.
+std::string_view stemOf(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return name;
+  if (name == "..") return name;
+  return name.substr(0, dot);
+}
+
+std::string trimSpaces(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+TrackTags readTags(const std::filesystem::path& path) {
+  silenceTagLib();
+  TrackTags tags;
+  const TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Fast);
+  if (!file.isNull()) {
+    if (const TagLib::Tag* tag = file.tag(); tag != nullptr) {
+      tags.artist = utf8(tag->artist());
+      tags.title = utf8(tag->title());
+      tags.album = utf8(tag->album());
+      tags.genre = utf8(tag->genre());
+      tags.year = static_cast<std::int32_t>(tag->year());
+    }
+    if (const auto genre = id3v1CommentGenre(file.file())) tags.genre = utf8(*genre);
+    if (const TagLib::AudioProperties* audio = file.audioProperties(); audio != nullptr)
+      tags.duration = audio->lengthInMilliseconds() / 1000.0;
+  }
+  return fillTagsFromFileName(std::move(tags), path);
+}
+
+std::expected<void, std::string> writeTags(const std::filesystem::path& path, const api::LibraryTagChange& change) {
+  silenceTagLib();
+  const std::string failing = "cannot write tags of " + displayPath(path);
+  TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Fast);
+  if (file.isNull() || file.tag() == nullptr || file.audioProperties() == nullptr ||
+      file.audioProperties()->lengthInMilliseconds() <= 0)
+    return std::unexpected(failing + ": not a readable audio file");
+
+  // Saving such a file adds an ID3v2 tag, under which the comment rule no longer applies; the
+  // genre the library shows would silently turn into the ID3v1 number's name. Carry it over.
+  const auto commentGenre = id3v1CommentGenre(file.file());
+
+  TagLib::Tag* tag = file.tag();
+  if (change.artist) tag->setArtist(tagText(*change.artist));
+  if (change.title) tag->setTitle(tagText(*change.title));
+  if (change.album) tag->setAlbum(tagText(*change.album));
+  if (change.genre) tag->setGenre(tagText(*change.genre));
+  if (change.year) tag->setYear(*change.year > 0 ? static_cast<unsigned>(*change.year) : 0u);
+  if (commentGenre && !change.genre) {
+    // Only into the new ID3v2 tag: the ID3v1 tag keeps its own genre number and comment.
+    auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file.file());
+    mpeg->ID3v2Tag(true)->setGenre(*commentGenre);
+  }
+
+  if (!file.save()) return std::unexpected(failing + ": the file cannot be saved");
+  return {};
+}
+
+TrackTags tagsFromFileName(const std::filesystem::path& path) {
+  TrackTags tags;
+  const auto name = pathToUtf8(path.filename());
+  // A name with no UTF-8 form gives no text to show; the tags stay empty.
+  if (!name) return tags;
+  std::string text(stemOf(*name));
+  for (char& c : text)
+    if (c == '_') c = ' ';
+  const auto separator = text.size() >= 3 ? text.find(" - ") : std::string::npos;
+  if (separator == std::string::npos) {
+    tags.title = trimSpaces(text);
+    return tags;
+  }
+  tags.artist = trimSpaces(std::string_view(text).substr(0, separator));
+  tags.title = trimSpaces(std::string_view(text).substr(separator + 3));
+  return tags;
+}
+
+TrackTags fillTagsFromFileName(TrackTags tags, const std::filesystem::path& path) {
+  if (!tags.artist.empty() && !tags.title.empty()) return tags;
+  const TrackTags derived = tagsFromFileName(path);
+  if (tags.title.empty()) tags.title = derived.title;
+  if (tags.artist.empty()) tags.artist = derived.artist;
+  return tags;
+}
+
+}  // namespace zel::core::library

@@ -1,0 +1,48 @@
+#pragma once
+
+// Audio written at test time: tones, clicks at a tempo, silence, at any rate and channel count,
+// into WAV, FLAC, Ogg Vorbis or MP3 files (all through libsndfile).
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace zel::test {
+
+enum class AudioFileType {
+  wav,        // 16-bit PCM
+  wavFloat,   // 32-bit float: samples come back exactly as written
+  flac,       // 16-bit
+  oggVorbis,
+  mp3,        // MPEG layer III; rates 8000..48000 only
+};
+
+// The file name extension with its dot (".wav", ".flac", ".ogg", ".mp3").
+std::string_view extensionOf(AudioFileType type);
+// A short name for test output ("wav", "wav_float", "flac", "ogg_vorbis", "mp3").
+std::string_view nameOf(AudioFileType type);
+
+struct TestAudio {
+  std::uint32_t sampleRate = 44100;  // Hz
+  std::uint32_t channels = 2;
+  std::vector<float> samples;        // interleaved, `channels` per frame
+
+  std::uint64_t frames() const { return samples.size() / channels; }
+};
+
+// A sine of `hertz` at `amplitude` on every channel, starting at phase 0.
+TestAudio tone(std::uint64_t frames, double hertz, float amplitude = 0.5f,
+               std::uint32_t sampleRate = 44100, std::uint32_t channels = 2);
+TestAudio silence(std::uint64_t frames, std::uint32_t sampleRate = 44100,
+                  std::uint32_t channels = 2);
+// A 10 ms decaying 1 kHz burst (peak 0.8) on every beat, the first at frame 0, silence between.
+TestAudio clicks(std::uint64_t frames, double beatsPerMinute, std::uint32_t sampleRate = 44100,
+                 std::uint32_t channels = 2);
+// `first` followed by `second`; both must have the same rate and channel count.
+TestAudio concat(TestAudio first, const TestAudio& second);
+
+// Writes `audio` as a file of `type`; throws std::runtime_error when libsndfile cannot.
+void writeAudioFile(const std::filesystem::path& path, const TestAudio& audio, AudioFileType type);
+
+}  // namespace zel::test
