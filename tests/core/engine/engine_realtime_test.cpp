@@ -13,6 +13,7 @@
 #include "core/engine/engine.h"
 #include "tests/core/engine/scripted_session.h"
 #include "tests/core/engine/test_source.h"
+#include "tests/core/engine/track_files.h"
 #include "tests/support/realtime_harness.h"
 
 namespace zel::core::engine::test {
@@ -70,6 +71,39 @@ TEST(EngineRealtime, ASessionWithTestSourcesAllocatesFreesAndLocksNothing) {
   for (const std::uint64_t channels : {2u, 4u}) {
     Engine engine({.sampleRate = 48000, .blockFrames = 128, .channels = channels}, testStretcherMaker());
     EXPECT_EQ(countSession(engine, testSource, 4), zel::test::RealtimeCounts{}) << channels << " channels";
+  }
+}
+
+// Real tracks, decoding on their own threads while the session plays them: 0 a WAV file in memory,
+// 1 the same streamed, 2 a FLAC file in memory, 3 an MP3 file streamed.
+class RealTracks {
+ public:
+  RealTracks() {
+    const zel::test::TestAudio audio = zel::test::tone(3 * trackRate, 330, 0.4f, trackRate);
+    wav_ = writeTrack(dir_, "tone", audio, zel::test::AudioFileType::wav);
+    flac_ = writeTrack(dir_, "tone", audio, zel::test::AudioFileType::flac);
+    mp3_ = writeTrack(dir_, "tone", audio, zel::test::AudioFileType::mp3);
+  }
+  std::unique_ptr<api::AudioSource> operator()(int kind) const {
+    switch (kind) {
+      case 0: return openTrack(wav_, false);
+      case 1: return openTrack(wav_, true);
+      case 2: return openTrack(flac_, false);
+      default: return openTrack(mp3_, true);
+    }
+  }
+
+ private:
+  zel::test::TempDir dir_;
+  std::filesystem::path wav_, flac_, mp3_;
+};
+
+TEST(EngineRealtime, ASessionWithRealTracksAllocatesFreesAndLocksNothing) {
+  if (!zel::test::realtimeHarnessAvailable()) GTEST_SKIP() << "no harness under sanitizers";
+  const RealTracks tracks;
+  for (const std::uint64_t channels : {2u, 4u}) {
+    Engine engine({.sampleRate = trackRate, .blockFrames = 128, .channels = channels}, testStretcherMaker());
+    EXPECT_EQ(countSession(engine, std::cref(tracks), 4), zel::test::RealtimeCounts{}) << channels << " channels";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "core/engine/engine.h"
 #include "tests/core/engine/test_source.h"
+#include "tests/core/engine/track_files.h"
 
 namespace zel::core::engine::test {
 namespace {
@@ -84,6 +86,45 @@ TEST(EngineStress, AddsRemovesAndLoadsDecksWhileCallbacksRun) {
     EXPECT_GT(callbacks.load(), 3u);
   }
   EXPECT_EQ(destroyed.load(), made) << "every source freed, once";
+}
+
+// Real tracks: every load opens a file (a memory track with its loader thread, or a stream with its
+// filler), and the collections join those threads while callbacks go on.
+TEST(EngineStress, LoadsRealTracksIntoChangingDecksWhileCallbacksRun) {
+  zel::test::TempDir dir;
+  const zel::test::TestAudio audio = zel::test::tone(trackRate / 2, 500, 0.3f, trackRate);
+  const std::filesystem::path wav = writeTrack(dir, "short", audio, zel::test::AudioFileType::wav);
+  Engine engine({.sampleRate = trackRate, .blockFrames = 256, .channels = 2}, plainStretchers());
+  api::CommandRing* ring = engine.createCommandQueue();
+  std::atomic<bool> stop{false};
+  std::thread audio_thread([&] {
+    std::vector<float> device(2 * 256);
+    while (!stop.load(std::memory_order_relaxed)) engine.process(device);
+  });
+  std::mt19937 random(11);
+  std::vector<api::DeckId> decks = {engine.addDeck(), engine.addDeck()};
+  for (int step = 0; step < 300; ++step) {
+    engine.collectGarbage();
+    const api::DeckId deck = decks[random() % decks.size()];
+    switch (random() % 4) {
+      case 0:
+        if (decks.size() < 4) decks.push_back(engine.addDeck());
+        break;
+      case 1:
+        if (decks.size() > 1) {
+          engine.removeDeck(deck);
+          decks.erase(std::find(decks.begin(), decks.end(), deck));
+        }
+        break;
+      default:
+        ASSERT_TRUE(engine.setDeckSource(deck, openTrack(wav, random() % 2 == 0)));
+        ring->push(api::PlayCommand{deck});
+        ring->push(api::SeekCommand{deck, 0.01 * static_cast<double>(random() % 40)});
+        break;
+    }
+  }
+  stop = true;
+  audio_thread.join();
 }
 
 }  // namespace
