@@ -1,6 +1,7 @@
-// The user-interface thread adds, removes and loads decks, sends commands and reads the status
-// while the audio thread runs callbacks without pause: nothing a callback can still reach is ever
-// freed (AddressSanitizer), and nothing is shared without a hand-off (ThreadSanitizer).
+// The user-interface thread adds, removes and loads decks, makes rings, sends commands and reads
+// the status while the audio thread runs callbacks without pause: nothing a callback can still
+// reach is ever freed (AddressSanitizer), and nothing is shared without a hand-off
+// (ThreadSanitizer).
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ TEST(EngineStress, AddsRemovesAndLoadsDecksWhileCallbacksRun) {
 
     const std::vector<float> samples = toneSamples(4000, 0.3f, 0.01);
     std::mt19937 random(5);
+    std::vector<api::CommandRing*> rings = {ring};
     std::vector<api::DeckId> decks;
     for (int step = 0; step < 50000; ++step) {
       const unsigned choice = random() % 8;
@@ -70,12 +72,14 @@ TEST(EngineStress, AddsRemovesAndLoadsDecksWhileCallbacksRun) {
             api::CueCommand{deck, random() % 2 == 0},
             api::CrossfaderCommand{0.3f},
         };
-        ring->push(commands[random() % commands.size()]);  // a full ring refuses; that is fine here
+        // A full ring refuses; that is fine here.
+        rings[random() % rings.size()]->push(commands[random() % commands.size()]);
         const api::DeckStatus& status = engine.deckStatus(deck)->read();
         ASSERT_EQ(status.deck, deck);
         (void)engine.mixerStatus().read();
       }
       if (choice <= 3) engine.collectGarbage();  // as the runtime core does before each change
+      if (step % 10000 == 5000) rings.push_back(engine.createCommandQueue());  // while callbacks run
       if (step % 64 == 0) std::this_thread::yield();
     }
     // Let the callbacks see the last changes before the engine goes.
