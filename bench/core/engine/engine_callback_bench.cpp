@@ -1,8 +1,10 @@
 // The time of one engine callback as a fraction of its period, for 1, 2, 4 and 8 playing decks,
 // keylock off, standard and high, at 128 and 256 frames and 48 kHz on a four-channel device (the
-// headphone mix runs too). Every deck plays its own in-memory track at +3 % pitch. Two runs per
-// setting: steady playing, and playing while one deck seeks every 100 callbacks (a seek resets
-// the deck's stretcher, which then primes again). Prints mean, 99.9th percentile and worst.
+// headphone mix runs too). Every deck plays its own in-memory track at +3 % pitch. Three runs per
+// setting: the decks started in the same callback (their stretchers then work in step, and the
+// callbacks in which they all do their heavy step are the worst), the decks started one callback
+// apart, and the decks in step while one of them seeks every 100 callbacks (a seek resets the
+// deck's stretcher, which then primes again). Prints mean, 99.9th percentile and worst.
 //
 //   build/default/bench/core/engine/zel_engine_callback_bench [callbacks per run, default 3000]
 //
@@ -10,6 +12,7 @@
 // the period.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -83,7 +86,9 @@ struct Figures {
   double worst = 0;
 };
 
-Figures measure(Keylock keylock, std::size_t decks, std::uint64_t frames, int callbacks, bool seeking,
+enum class Run { inStep, staggered, seeking };
+
+Figures measure(Keylock keylock, std::size_t decks, std::uint64_t frames, int callbacks, Run run,
                 const std::shared_ptr<const std::vector<float>>& samples) {
   const auto kind = keylock == Keylock::high ? api::KeylockEngine::high : api::KeylockEngine::standard;
   engine::Engine engine({.sampleRate = rate, .blockFrames = frames, .channels = channels, .keylock = kind});
@@ -98,17 +103,20 @@ Figures measure(Keylock keylock, std::size_t decks, std::uint64_t frames, int ca
     ring->push(api::KeylockCommand{id, keylock != Keylock::off});
     ring->push(api::CrossfaderAssignCommand{id, static_cast<std::uint8_t>(d % 3)});
     ring->push(api::HeadphoneCueCommand{id, d == 0});
-    ring->push(api::PlayCommand{id});
   }
   ring->push(api::HeadphoneMixCommand{0.5f});
   std::vector<float> device(frames * channels);
+  for (const api::DeckId id : ids) {
+    ring->push(api::PlayCommand{id});
+    if (run == Run::staggered) engine.process(device);
+  }
   for (int i = 0; i < 200; ++i) engine.process(device);  // past every stretcher's priming
 
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(callbacks));
   const double period = static_cast<double>(frames) / rate;
   for (int i = 0; i < callbacks; ++i) {
-    if (seeking && i % 100 == 50) {
+    if (run == Run::seeking && i % 100 == 50) {
       const api::DeckId id = ids[static_cast<std::size_t>(i / 100) % ids.size()];
       ring->push(api::SeekCommand{id, 1.0 + 0.01 * static_cast<double>(i / 100)});
     }
@@ -134,30 +142,32 @@ int main(int argc, char** argv) {
   std::printf("engine callback time as a fraction of its period: 48000 Hz, %llu channels, +3 %% pitch, "
               "%d callbacks per run\n",
               static_cast<unsigned long long>(channels), callbacks);
-  std::printf("%6s %9s %5s | %-26s | %-26s\n", "", "", "", "steady play", "one deck seeks every 100");
-  std::printf("%6s %9s %5s | %8s %8s %8s | %8s %8s %8s\n", "frames", "keylock", "decks", "mean", "p99.9",
-              "worst", "mean", "p99.9", "worst");
-  Figures goal;
-  Figures goalSeeking;
+  std::printf("%6s %9s %5s | %-26s | %-26s | %-26s\n", "", "", "", "started in step",
+              "started a callback apart", "in step, a seek every 100");
+  std::printf("%6s %9s %5s |", "frames", "keylock", "decks");
+  for (int run = 0; run < 3; ++run) std::printf(" %8s %8s %8s |", "mean", "p99.9", "worst");
+  std::printf("\n");
+  std::array<Figures, 3> goal;
   for (const std::uint64_t frames : {128u, 256u}) {
     for (const Keylock keylock : {Keylock::off, Keylock::standard, Keylock::high}) {
       for (const std::size_t decks : {1u, 2u, 4u, 8u}) {
-        const Figures steady = measure(keylock, decks, frames, callbacks, false, samples);
-        const Figures seeking = measure(keylock, decks, frames, callbacks, true, samples);
-        std::printf("%6llu %9s %5zu | %8.4f %8.4f %8.4f | %8.4f %8.4f %8.4f\n",
-                    static_cast<unsigned long long>(frames), nameOf(keylock), decks, steady.mean, steady.p999,
-                    steady.worst, seeking.mean, seeking.p999, seeking.worst);
-        std::fflush(stdout);
-        if (frames == 128 && keylock == Keylock::high && decks == 4) {
-          goal = steady;
-          goalSeeking = seeking;
+        std::printf("%6llu %9s %5zu |", static_cast<unsigned long long>(frames), nameOf(keylock), decks);
+        std::array<Figures, 3> figures;
+        for (const Run run : {Run::inStep, Run::staggered, Run::seeking}) {
+          const Figures f = measure(keylock, decks, frames, callbacks, run, samples);
+          figures[static_cast<std::size_t>(run)] = f;
+          std::printf(" %8.4f %8.4f %8.4f |", f.mean, f.p999, f.worst);
         }
+        std::printf("\n");
+        std::fflush(stdout);
+        if (frames == 128 && keylock == Keylock::high && decks == 4) goal = figures;
       }
     }
   }
-  std::printf("goal (4 decks, keylock high, 128 frames, worst under 0.5 of the period): steady worst %.4f, "
-              "%s; with seeks worst %.4f, %s\n",
-              goal.worst, goal.worst < 0.5 ? "met" : "NOT met", goalSeeking.worst,
-              goalSeeking.worst < 0.5 ? "met" : "NOT met");
+  const auto verdict = [](const Figures& f) { return f.worst < 0.5 ? "met" : "NOT met"; };
+  std::printf("goal: 4 decks, keylock high, 128 frames, worst callback under 0.5 of the period\n"
+              "  started in step: worst %.4f, %s\n  started a callback apart: worst %.4f, %s\n"
+              "  in step with seeks: worst %.4f, %s\n",
+              goal[0].worst, verdict(goal[0]), goal[1].worst, verdict(goal[1]), goal[2].worst, verdict(goal[2]));
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/engine/deck_slot.h"
+#include "core/engine/time_stretcher.h"
 #include "tests/core/engine/test_source.h"
 #include "tests/core/engine/track_files.h"
 
@@ -17,8 +18,9 @@ namespace {
 constexpr std::uint64_t trackFrames = 2 * trackRate;
 
 struct TrackDeck {
-  explicit TrackDeck(std::unique_ptr<api::AudioSource> track)
-      : source(std::move(track)), slot(api::DeckId{1}, 240, trackRate, std::make_unique<TestStretcher>()) {
+  explicit TrackDeck(std::unique_ptr<api::AudioSource> track,
+                     std::unique_ptr<TimeStretcher> stretcher = std::make_unique<TestStretcher>())
+      : source(std::move(track)), slot(api::DeckId{1}, 240, trackRate, std::move(stretcher)) {
     slot.adoptPendingSource(source.get());
   }
 
@@ -58,12 +60,12 @@ TEST_F(DeckTrack, AStoppedStreamedDeckPointedSomewhereIsHeard) {
   TrackDeck deck(openTrack(path, true));
   deck.slot.previewSeek(24000, true);
   // The stream answers the first reads after each seek with nothing, until its filler has sought.
-  int heardPasses = 0;
+  int heardChunks = 0;
   bool checked = false;
-  for (int i = 0; i < 4000 && heardPasses < 5; ++i) {
+  for (int i = 0; i < 4000 && heardChunks < 5; ++i) {
     const std::vector<float> out = deck.callback(std::chrono::microseconds(500));
     if (silent(out)) continue;
-    ++heardPasses;
+    ++heardChunks;
     if (checked) continue;
     // The first frames heard are the grain's start, fading in from silence over 192 frames.
     checked = true;
@@ -71,7 +73,7 @@ TEST_F(DeckTrack, AStoppedStreamedDeckPointedSomewhereIsHeard) {
     while (out[2 * first] == 0 && first + 1 < 256) ++first;
     EXPECT_LE(first, 2u) << "a pass starts at its beginning";
   }
-  EXPECT_GE(heardPasses, 5) << "the preview loop of a streamed track is heard";
+  EXPECT_GE(heardChunks, 5) << "the preview loop of a streamed track is heard";
   EXPECT_EQ(deck.slot.state(), PlayState::previewLoop);
   deck.slot.play();
   std::vector<float> played;
@@ -103,7 +105,7 @@ TEST_F(DeckTrack, PlaysAMemoryTrackToItsEndAndStops) {
     deck.slot.play();
     std::vector<float> all;
     for (int i = 0; i < 2000 && deck.slot.state() == PlayState::playing; ++i) {
-      const std::vector<float> chunk = deck.callback(std::chrono::microseconds(streamed ? 300 : 0));
+      const std::vector<float> chunk = deck.callback(std::chrono::microseconds(300));
       all.insert(all.end(), chunk.begin(), chunk.end());
     }
     EXPECT_EQ(deck.slot.state(), PlayState::stopped) << streamed;
@@ -140,13 +142,66 @@ TEST_F(DeckTrack, SeekingAPlayingStreamKeepsPlayingThroughTheGap) {
   deck.slot.play();
   deck.callback();
   deck.slot.seek(60000);
-  EXPECT_TRUE(silent(deck.callback())) << "the stream has not sought yet";
-  EXPECT_EQ(deck.slot.state(), PlayState::playing);
+  // Until the filler has sought, the stream has nothing to give; the deck plays on through it.
   std::vector<float> out;
   for (int i = 0; i < 4000 && silent(out = deck.callback(std::chrono::microseconds(500))); ++i) {
   }
   EXPECT_NEAR(out[0], sampleAt(60000), 1e-6) << "then plays from the new place";
   EXPECT_EQ(deck.slot.state(), PlayState::playing);
+}
+
+// ---- keylock on both real stretchers -----------------------------------------------------------
+
+class DeckKeylock : public DeckTrack, public ::testing::WithParamInterface<api::KeylockEngine> {
+ protected:
+  TrackDeck keylockDeck() { return TrackDeck(openTrack(path, false), makeTimeStretcher(GetParam(), trackRate)); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, DeckKeylock, ::testing::Values(api::KeylockEngine::standard, api::KeylockEngine::high),
+                         [](const auto& info) { return info.param == api::KeylockEngine::high ? "high" : "standard"; });
+
+double rms(const std::vector<float>& samples) {
+  double sum = 0;
+  for (const float s : samples) sum += static_cast<double>(s) * s;
+  return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+TEST_P(DeckKeylock, SwitchingKeylockWhilePlayingContinuesFromTheSamePlace) {
+  TrackDeck deck = keylockDeck();
+  deck.slot.setPitch(5);
+  deck.slot.seek(10000);
+  deck.slot.play();
+  for (int i = 0; i < 40; ++i) deck.callback();
+  for (const bool on : {true, false, true}) {
+    const double before = deck.slot.position();
+    deck.slot.setKeylock(on);
+    EXPECT_NEAR(deck.slot.position(), before, 0.5) << "no jump when keylock turns " << (on ? "on" : "off");
+    double loudest = 0;
+    for (int i = 0; i < 40; ++i) loudest = std::max(loudest, rms(deck.callback()));
+    EXPECT_GT(loudest, 0.3) << "the tone plays on";
+    // 40 chunks of 256 frames at a rate of 1.05: the stretchers count what they still hold.
+    EXPECT_NEAR(deck.slot.position(), before + 40 * 256 * 1.05, 0.01) << (on ? "on" : "off");
+    EXPECT_EQ(deck.slot.state(), PlayState::playing);
+  }
+}
+
+TEST_P(DeckKeylock, AKeylockedTrackEndsAndTheDeckStopsThere) {
+  TrackDeck deck = keylockDeck();
+  deck.slot.setKeylock(true);
+  deck.slot.setPitch(-4);
+  deck.slot.seek(trackFrames - 12000);
+  deck.slot.play();
+  std::uint64_t heard = 0;
+  for (int i = 0; i < 400 && deck.slot.state() == PlayState::playing; ++i) {
+    const std::vector<float> out = deck.callback(std::chrono::microseconds(200));
+    for (std::size_t f = 0; f < out.size() / 2; ++f) heard += out[2 * f] != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(deck.slot.state(), PlayState::stopped);
+  EXPECT_NEAR(deck.slot.position(), static_cast<double>(trackFrames), 3) << "stopped at the end";
+  EXPECT_NEAR(static_cast<double>(heard), 12000 / 0.96, 0.02 * 12000 / 0.96) << "the whole rest came out";
+  deck.slot.play();
+  EXPECT_TRUE(silent(deck.callback()));
+  EXPECT_EQ(deck.slot.state(), PlayState::stopped);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The engine's callbacks, driven through a scripted session on a thread of their own, allocate,
-// free, lock and wait for nothing: every command in every state, in-memory, streamed, lagging and
-// unknown-length tracks, ends of the track, scratch, preview, keylock and two and four channels.
+// free, lock and wait for nothing: every command in every state, on test sources (in memory,
+// streamed, still decoding, of unknown length) and on real memory tracks and streams, through both
+// keylock engines, with ends of the track, scratch, preview and two and four channels.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ namespace {
 using SourceMaker = std::function<std::unique_ptr<api::AudioSource>(int kind)>;
 
 // Runs the session twice on an audio thread of its own, handing every deck a new source in
-// between (so that adoption is counted too), and returns what that thread counted.
+// between (so that adoption is counted too; the second time with keylock off only), and returns
+// what that thread counted.
 zel::test::RealtimeCounts countSession(Engine& engine, const SourceMaker& makeSource, int kinds) {
   api::CommandRing* ring = engine.createCommandQueue();
   std::vector<api::DeckId> decks;
@@ -34,7 +36,7 @@ zel::test::RealtimeCounts countSession(Engine& engine, const SourceMaker& makeSo
     for (int kind = 0; kind < kinds; ++kind) engine.setDeckSource(decks[static_cast<std::size_t>(kind)], makeSource(kind));
     std::thread audio([&] {
       zel::test::armRealtimeCounters();
-      sum += ScriptedSession(engine, *ring, decks, device).run();
+      sum += ScriptedSession(engine, *ring, decks, device).run(round == 0);
       const zel::test::RealtimeCounts counts = zel::test::disarmRealtimeCounters();
       total.allocations += counts.allocations;
       total.frees += counts.frees;
@@ -98,13 +100,18 @@ class RealTracks {
   std::filesystem::path wav_, flac_, mp3_;
 };
 
-TEST(EngineRealtime, ASessionWithRealTracksAllocatesFreesAndLocksNothing) {
+// Real tracks through the real stretchers of both keylock engines, on four channels.
+class EngineRealtimeKeylock : public ::testing::TestWithParam<api::KeylockEngine> {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineRealtimeKeylock,
+                         ::testing::Values(api::KeylockEngine::standard, api::KeylockEngine::high),
+                         [](const auto& info) { return info.param == api::KeylockEngine::high ? "high" : "standard"; });
+
+TEST_P(EngineRealtimeKeylock, ASessionWithRealTracksAllocatesFreesAndLocksNothing) {
   if (!zel::test::realtimeHarnessAvailable()) GTEST_SKIP() << "no harness under sanitizers";
   const RealTracks tracks;
-  for (const std::uint64_t channels : {2u, 4u}) {
-    Engine engine({.sampleRate = trackRate, .blockFrames = 128, .channels = channels}, testStretcherMaker());
-    EXPECT_EQ(countSession(engine, std::cref(tracks), 4), zel::test::RealtimeCounts{}) << channels << " channels";
-  }
+  Engine engine({.sampleRate = trackRate, .blockFrames = 128, .channels = 4, .keylock = GetParam()});
+  EXPECT_EQ(countSession(engine, std::cref(tracks), 4), zel::test::RealtimeCounts{});
 }
 
 }  // namespace

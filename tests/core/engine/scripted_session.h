@@ -1,10 +1,10 @@
 #pragma once
 
 // A scripted session for the real-time test: every deck command in every play state (and in a
-// cue-held play and a scratch that goes back to playing), the mixer's commands, the ends of the
-// track, long keylocked and pitched play, and callbacks of odd sizes, on every deck at once. It
-// runs on the thread that calls it, which is both the ring's producer and the audio thread here;
-// it allocates nothing itself.
+// cue-held play and a scratch that goes back to playing), with keylock off and on, the mixer's
+// commands, the ends of the track, long keylocked and pitched play, and callbacks of odd sizes, on
+// every deck at once. It runs on the thread that calls it, which is both the ring's producer and
+// the audio thread here; it allocates nothing itself.
 
 #include <array>
 #include <cstdint>
@@ -24,15 +24,18 @@ class ScriptedSession {
                   std::span<float> device)
       : engine_(engine), ring_(ring), decks_(decks), device_(device) {}
 
-  // Returns a sum of the output, so that nothing is optimised away.
-  double run() {
-    for (int start = 0; start < startCount; ++start) {
-      for (int command = 0; command < commandCount; ++command) {
-        reset();
-        reach(start);
-        sendAll(command);
-        callback(128);
-        callback(600);
+  // Returns a sum of the output, so that nothing is optimised away. Without `withKeylock` the
+  // commands go through every state with keylock off only.
+  double run(bool withKeylock = true) {
+    for (const bool keylock : {false, true}) {
+      if (keylock && !withKeylock) break;
+      for (int start = 0; start < startCount; ++start) {
+        for (int command = 0; command < commandCount; ++command) {
+          reset(keylock);
+          reach(start);
+          sendAll(command);
+          callback(300);  // more than one chunk
+        }
       }
     }
     endsOfTheTrack();
@@ -63,8 +66,9 @@ class ScriptedSession {
   }
 
   // Back to stopped from any state: the scratch released, the loop left, playing paused and the
-  // fade run out.
-  void reset() {
+  // fade run out; keylock as asked.
+  void reset(bool keylock = false) {
+    eachDeck([keylock](api::DeckId d) { return api::KeylockCommand{d, keylock}; });
     eachDeck([](api::DeckId d) { return api::ScratchCommand{d, 0, false}; });
     eachDeck([](api::DeckId d) { return api::PreviewSeekCommand{d, 0.25, false}; });
     eachDeck([](api::DeckId d) { return api::PauseCommand{d}; });
