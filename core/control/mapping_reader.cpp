@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/control/whole_file.h"
+
 // Sections: values of the file; the nesting guard; midi tables; controls; lights; the whole
 // text; files.
 
@@ -254,26 +256,6 @@ std::expected<Mapping, std::string> readMapping(const toml::table& root) {
   if (auto error = readEntries(root, "light", "[[light]]", parseLight, mapping.lights))
     return std::unexpected(std::move(*error));
   return mapping;
-}
-
-// --- Files ---------------------------------------------------------------------------------
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
-  if (!file) return std::nullopt;
-  std::string contents;
-  char buffer[16384];
-  while (true) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-    contents.append(buffer, got);
-    if (got < sizeof buffer) break;
-  }
-  if (std::ferror(file.get())) return std::nullopt;  // a folder, or a failing disk
-  return contents;
 }
 
 }  // namespace

@@ -8,36 +8,11 @@
 
 #include "core/control/mapping_reader.h"
 #include "core/control/mapping_writer.h"
+#include "core/control/whole_file.h"
 #include "core/control/mixxx_conversion.h"
 
 namespace zel::core::control {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
-  if (!file) return std::nullopt;
-  std::string contents;
-  char buffer[16384];
-  while (true) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-    contents.append(buffer, got);
-    if (got < sizeof buffer) break;
-  }
-  if (std::ferror(file.get())) return std::nullopt;  // a folder, or a failing disk
-  return contents;
-}
-
-bool writeWholeFile(const std::filesystem::path& path, std::string_view text) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool flushed = std::fflush(file) == 0;
-  return std::fclose(file) == 0 && written && flushed;
-}
 
 // "Pad.midi.xml" and "Pad.xml" give "Pad (Mixxx).toml"; ".midi.xml" gives " (Mixxx).toml".
 std::string mappingFileName(const std::filesystem::path& preset) {
