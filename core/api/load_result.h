@@ -8,7 +8,7 @@ namespace zel::core::api {
 struct LoadResult {
   double startSeconds = 0;
   // The first audible frame, in seconds; present only when the search ran and found one.
-  std::optional<double> firstSoundSeconds;
+  std::optional<double> firstSoundSeconds = std::nullopt;
 };
 
 }  // namespace zel::core::api

@@ -120,7 +120,7 @@ TEST(SdlAudioDevice, FailsWithItsTextAndLeavesNothingRunning) {
       EXPECT_THAT(device.error(), HasSubstr(c.reason)) << c.name;
       EXPECT_EQ(device.error().find('\n'), std::string::npos) << c.name;
       EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << c.name;
-      EXPECT_EQ(zel::test::threadCount(), threadsBefore) << c.name;
+      EXPECT_TRUE(zel::test::threadsSettleAt(threadsBefore)) << c.name;
     }
   }
 }

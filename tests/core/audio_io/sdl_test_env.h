@@ -75,11 +75,20 @@ inline std::vector<float> readCapture(const std::filesystem::path& file) {
   return samples;
 }
 
-// The threads of this process, to see that nothing is left running.
+// The threads of this process, to see that nothing is left running. ThreadSanitizer starts a
+// helper thread of its own with the first thread a program makes; one thread made here first keeps
+// that helper out of any difference between two counts.
 inline std::size_t threadCount() {
+  std::thread([] {}).join();
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
   return count;
+}
+
+// A joined thread can stay listed for a moment after its join returns: waits until the process
+// is back to `threads`.
+inline bool threadsSettleAt(std::size_t threads) {
+  return waitUntil([&] { return threadCount() == threads; }, std::chrono::seconds(5));
 }
 
 }  // namespace zel::test
