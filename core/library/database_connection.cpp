@@ -60,6 +60,8 @@ std::expected<Statement, std::string> DatabaseConnection::prepare(std::string_vi
   return Statement(handle_.get(), statement);
 }
 
+bool DatabaseConnection::inTransaction() const { return sqlite3_get_autocommit(handle_.get()) == 0; }
+
 std::expected<void, std::string> DatabaseConnection::useWriteAheadLog() {
   return exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
 }

@@ -34,6 +34,8 @@ class DatabaseConnection {
   std::expected<Statement, std::string> prepare(std::string_view sql);
   // Write-ahead logging with normal synchronisation: the reader reads while the writer writes.
   std::expected<void, std::string> useWriteAheadLog();
+  // True while a transaction is open (the connection is not in autocommit mode).
+  bool inTransaction() const;
 
  private:
   struct CloseConnection {

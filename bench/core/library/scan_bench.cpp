@@ -1,0 +1,179 @@
+// Speed of the library's folder scan and track analysis, through the library service with the
+// real tag reader on real files:
+// - the first scan of 2,000 new files (files per second);
+// - a rescan of 20,000 unchanged files (seconds; a peer rescans 18,000 unchanged tracks in under a
+//   second);
+// - the analysis of a 3-minute track per format, as a multiple of real time.
+//
+//   build/default/bench/core/library/zel_library_scan_bench [cache folder]
+//
+// The generated files are kept in the cache folder (by default under the build folder) and reused
+// by later runs; the first run spends most of its time writing them.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/library/library_service.h"
+#include "core/library/track_analysis.h"
+#include "tests/support/audio_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace zel::core::library {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using zel::test::AudioFileType;
+
+constexpr int runs = 3;
+constexpr std::uint64_t tinyFrames = 300;
+constexpr double trackSeconds = 180;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// `count` tiny audio files in folders of 250, in the four formats in turn, named as tracks are.
+// Written once; a marker file tells a complete set from one cut short.
+fs::path generateFiles(const fs::path& cache, const std::string& name, int count, bool mixedFormats) {
+  const fs::path folder = cache / name;
+  const fs::path marker = folder / ".complete";
+  if (fs::exists(marker)) return folder;
+  std::printf("writing %d files into %s ...\n", count, folder.c_str());
+  std::fflush(stdout);
+  fs::remove_all(folder);
+  const AudioFileType types[] = {AudioFileType::wav, AudioFileType::flac, AudioFileType::oggVorbis,
+                                 AudioFileType::mp3};
+  const zel::test::TestAudio audio = zel::test::tone(tinyFrames, 440, 0.25f);
+  for (int i = 0; i < count; ++i) {
+    const fs::path album = folder / ("Album " + std::to_string(i / 250));
+    fs::create_directories(album);
+    const AudioFileType type = mixedFormats ? types[i % 4] : AudioFileType::wav;
+    const std::string file = "Artist " + std::to_string(i % 97) + " - Title " + std::to_string(i) +
+                             std::string(zel::test::extensionOf(type));
+    zel::test::writeAudioFile(album / file, audio, type);
+  }
+  std::ofstream(marker) << count << "\n";
+  return folder;
+}
+
+std::unique_ptr<LibraryService> openLibrary(const fs::path& databasePath) {
+  auto opened = LibraryService::open(databasePath);
+  if (!opened) {
+    std::fprintf(stderr, "%s\n", opened.error().c_str());
+    std::exit(1);
+  }
+  return std::move(*opened);
+}
+
+// Waits for the scan that is requested now; its wall-clock seconds.
+double timeScan(LibraryService& library, Clock::time_point start) {
+  while (library.status().scanning) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  const double seconds = secondsSince(start);
+  const api::LibraryStatus status = library.status();
+  if (!status.scanError.empty()) std::printf("  scan error: %s\n", status.scanError.c_str());
+  return seconds;
+}
+
+void firstScan(const fs::path& cache) {
+  constexpr int files = 2000;
+  const fs::path folder = generateFiles(cache, "first-scan-2000", files, true);
+  std::vector<double> rates;
+  for (int run = 0; run < runs; ++run) {
+    zel::test::TempDir dir;
+    auto library = openLibrary(dir.file("library.db"));
+    const auto start = Clock::now();
+    if (auto added = library->addFolder(folder); !added) {
+      std::fprintf(stderr, "%s\n", added.error().c_str());
+      std::exit(1);
+    }
+    const double seconds = timeScan(*library, start);
+    const api::LibraryStatus status = library->status();
+    rates.push_back(static_cast<double>(status.updatedFiles) / seconds);
+    std::printf("  run %d: %llu files read and stored in %.3f s\n", run + 1,
+                static_cast<unsigned long long>(status.updatedFiles), seconds);
+  }
+  std::printf("first scan of %d new files (WAV, FLAC, Ogg Vorbis, MP3): %.0f files/s (median of %d)\n\n", files,
+              median(rates), runs);
+}
+
+void rescan(const fs::path& cache) {
+  constexpr int files = 20000;
+  const fs::path folder = generateFiles(cache, "rescan-20000", files, false);
+  zel::test::TempDir dir;
+  auto library = openLibrary(dir.file("library.db"));
+  auto start = Clock::now();
+  if (auto added = library->addFolder(folder); !added) {
+    std::fprintf(stderr, "%s\n", added.error().c_str());
+    std::exit(1);
+  }
+  const double first = timeScan(*library, start);
+  std::printf("  first scan of the %d files: %.2f s (%.0f files/s)\n", files, first, files / first);
+  std::vector<double> seconds;
+  for (int run = 0; run < runs; ++run) {
+    start = Clock::now();
+    library->rescan();
+    seconds.push_back(timeScan(*library, start));
+    const api::LibraryStatus status = library->status();
+    std::printf("  rescan %d: %llu files visited, %llu read, %.3f s\n", run + 1,
+                static_cast<unsigned long long>(status.scannedFiles),
+                static_cast<unsigned long long>(status.updatedFiles), seconds.back());
+  }
+  std::printf("rescan of %d unchanged files: %.3f s (median of %d; a peer: 18,000 in under 1 s)\n\n", files,
+              median(seconds), runs);
+}
+
+void analysis(const fs::path& cache) {
+  const fs::path folder = cache / "analysis";
+  fs::create_directories(folder);
+  const AudioFileType types[] = {AudioFileType::wav, AudioFileType::flac, AudioFileType::oggVorbis,
+                                 AudioFileType::mp3};
+  std::atomic<bool> stop{false};
+  for (const AudioFileType type : types) {
+    const fs::path path = folder / ("clicks-124" + std::string(zel::test::extensionOf(type)));
+    if (!fs::exists(path)) {
+      const fs::path partial = folder / ("partial" + std::string(zel::test::extensionOf(type)));
+      zel::test::writeAudioFile(partial, zel::test::clicks(static_cast<std::uint64_t>(trackSeconds * 44100), 124), type);
+      fs::rename(partial, path);
+    }
+    std::vector<double> multiples;
+    std::optional<double> bpm;
+    for (int run = 0; run < runs; ++run) {
+      const auto start = Clock::now();
+      const auto result = analyzeTrack(path, 44100, stop);
+      const double seconds = secondsSince(start);
+      if (!result) {
+        std::fprintf(stderr, "%s\n", result.error().c_str());
+        std::exit(1);
+      }
+      bpm = result->bpm;
+      multiples.push_back(trackSeconds / seconds);
+    }
+    std::printf("analysis of a 3-minute %s track: %.0f x real time (median of %d; tempo %.2f BPM)\n",
+                std::string(zel::test::nameOf(type)).c_str(), median(multiples), runs, bpm.value_or(0));
+  }
+}
+
+}  // namespace
+}  // namespace zel::core::library
+
+int main(int argc, char** argv) {
+  const std::filesystem::path cache = argc > 1 ? argv[1] : ZEL_BENCH_CACHE;
+  std::filesystem::create_directories(cache);
+  zel::core::library::firstScan(cache);
+  zel::core::library::rescan(cache);
+  zel::core::library::analysis(cache);
+  return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The folder scan: walks the music folders, reads the tags of every new or changed audio file
+// into its track row, then marks each track missing or present by whether its file exists.
+// Runs on the library's worker thread with the writer Database, in transactions of 100 files.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/library/database.h"
+#include "core/library/track_tags.h"
+
+namespace zel::core::library {
+
+// Compared with the lower-cased extension of a file name, in this order.
+inline constexpr std::array<std::string_view, 4> audioExtensions = {".mp3", ".ogg", ".flac", ".wav"};
+
+// Audio files written in one transaction; the hook may commit and reopen it in between.
+inline constexpr int scanBatchFiles = 100;
+
+// The scan's progress, read by the status snapshot while the scan adds to it.
+struct ScanCounters {
+  std::atomic<std::uint64_t>& scannedFiles;  // audio files visited
+  std::atomic<std::uint64_t>& updatedFiles;  // audio files read and written
+};
+
+// Called after every audio file, inside the scan's open transaction; it may commit it and open
+// another (or fail to), the scan goes on with whatever the connection then has open.
+using ScanHook = std::function<void()>;
+
+// True when the file name's extension (from its last dot; a name whose only dot is its first
+// character has none) is one of audioExtensions, ignoring ASCII case.
+bool isAudioFile(const std::filesystem::path& path);
+
+// Brings one file's track row in line with the file: an unchanged file (same modified time and
+// size) is neither read nor written; a new or changed one is read and loses its analysis.
+std::expected<void, std::string> scanFile(const std::filesystem::path& path, Database& writer,
+                                          const TagReader& tagReader, ScanCounters counters);
+
+// Walks every folder recursively (directory links are not followed, folders that may not be
+// entered are skipped) and scans each audio file. Returns the scan's first message, empty when
+// none: a folder that cannot be read is left with "cannot read folder <folder>: <reason>", a
+// file that fails is skipped; a failed BEGIN or COMMIT of a batch ends the walk at once.
+std::string scanFolders(const std::vector<std::filesystem::path>& folders, Database& writer,
+                        const TagReader& tagReader, ScanCounters counters, const std::atomic<bool>& stop,
+                        const ScanHook& hook);
+
+// Marks every track missing whose path names no regular file, and present again when it does.
+// The flags changed before a failure or a stop are committed. The first message, empty when none.
+std::string markMissing(Database& writer, const std::atomic<bool>& stop);
+
+}  // namespace zel::core::library

@@ -1,0 +1,348 @@
+// The folder scan through the library service, on real files and a real database: batches,
+// unchanged and changed files, names and folders, missing files, and the user interface adding
+// a folder or a change while a scan runs.
+
+#include "core/library/folder_scan.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+#include "tests/core/library/test_files.h"
+#include "tests/core/library/test_service.h"
+
+namespace zel::core::library {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::eventually;
+using fixtures::Gate;
+
+TEST(IsAudioFile, TakesTheFourExtensionsInAnyCase) {
+  const std::pair<const char*, bool> cases[] = {
+      {"/m/Song.MP3", true},      {"/m/a.Flac", true},        {"/m/b.ogg", true},
+      {"/m/c.WAV", true},         {"/m/d.mp3", true},         {"/m/b.mp3.part", false},
+      {"/m/c.m4a", false},        {"/m/x.aiff", false},       {"/m/.mp3", false},
+      {"/m/mp3", false},          {"/m/notes.txt", false},    {"/m/x.mp3/", false},
+      {"/m/two.dots.flac", true}, {"/m/\xff\xfe.mp3", true},  {"/m/a.mp\xff", false},
+  };
+  for (const auto& [path, audio] : cases) EXPECT_EQ(isAudioFile(path), audio) << path;
+}
+
+class ScanTest : public fixtures::ServiceTest {
+ protected:
+  std::vector<fs::path> writeFiles(int count, const fs::path& folder = "") {
+    std::vector<fs::path> paths;
+    for (int i = 0; i < count; ++i) paths.push_back(writeFile(folder / ("track " + std::to_string(i) + ".wav")));
+    return paths;
+  }
+
+  std::set<fs::path> storedPaths() {
+    api::LibraryQuery all;
+    all.limit = 100000;
+    std::set<fs::path> paths;
+    const auto tracks = library().query(all).value();
+    for (const auto& track : tracks) paths.insert(track.path);
+    return paths;
+  }
+
+  // A third connection for looking at what the scan committed, as the test thread sees it.
+  Database observer() {
+    auto opened = Database::open(databasePath());
+    EXPECT_TRUE(opened) << opened.error();
+    return std::move(*opened);
+  }
+};
+
+TEST_F(ScanTest, WritesBatchesOfAHundredThatAReaderSeesWhole) {
+  writeFiles(250);
+  std::atomic<std::int64_t> seen{-1};
+  // The first file of each new batch waits until the reader has seen the batch before it, so
+  // that every committed count is seen at least once.
+  onRead_ = [&](const fs::path&, int call) {
+    if (call == 101 || call == 201) {
+      EXPECT_TRUE(eventually([&] { return seen == call - 1; }));
+    }
+  };
+  open();
+  Database reader = observer();
+  std::set<std::int64_t> counts;
+  const auto look = [&] {
+    const auto count = reader.trackCount();
+    ASSERT_TRUE(count) << count.error();
+    counts.insert(*count);
+    seen = *count;
+  };
+  look();
+  ASSERT_TRUE(library().addFolder(music()));
+  while (library().status().scanning) look();
+  look();
+
+  EXPECT_EQ(counts, (std::set<std::int64_t>{0, 100, 200, 250}));
+  const api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.scannedFiles, 250u);
+  EXPECT_EQ(status.updatedFiles, 250u);
+  EXPECT_EQ(status.trackCount, 250);
+  EXPECT_EQ(status.missingCount, 0);
+  EXPECT_EQ(status.scanError, "");
+  EXPECT_EQ(status.revision, 1u);
+}
+
+TEST_F(ScanTest, ASecondScanReadsNothingAndATouchedFileLosesItsAnalysis) {
+  const auto paths = writeFiles(20);
+  open();
+  scanMusic();
+  ASSERT_EQ(tagReads_, 20);
+  const std::int64_t touched = idOf(paths[3]);
+  const std::int64_t kept = idOf(paths[4]);
+  {
+    Database side = observer();
+    ASSERT_TRUE(side.storeAnalysis(touched, 120.0, {10, 20}));
+    ASSERT_TRUE(side.storeAnalysis(kept, 128.0, {30}));
+  }
+
+  library().rescan();
+  api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(tagReads_, 20) << "unchanged files are not read";
+  EXPECT_EQ(status.scannedFiles, 20u);
+  EXPECT_EQ(status.updatedFiles, 0u);
+  EXPECT_EQ(status.revision, 2u);
+
+  // A new modified time and the same size.
+  fs::last_write_time(paths[3], fs::last_write_time(paths[3]) + std::chrono::seconds(10));
+  library().rescan();
+  status = waitIdle();
+  EXPECT_EQ(tagReads_, 21);
+  EXPECT_EQ(status.updatedFiles, 1u);
+  const auto reread = library().track(touched);
+  ASSERT_TRUE(reread);
+  EXPECT_FALSE(reread->bpm);
+  EXPECT_FALSE(reread->analyzed);
+  EXPECT_EQ(library().waveform(touched), std::vector<std::uint8_t>{});
+  EXPECT_EQ(library().track(kept)->bpm, 128.0);
+  EXPECT_EQ(library().waveform(kept), std::vector<std::uint8_t>{30});
+}
+
+TEST_F(ScanTest, TakesAudioFilesByNameAndWalksWithoutFollowingFolderLinks) {
+  const char* audio[] = {"Song.MP3", "a.Flac", "b.OGG", "c.wav", "y.mp3/inner.wav", "deep/er/d.mp3"};
+  const char* other[] = {"d.mp3.part", "e.m4a", "f.aiff", ".mp3", "notes.txt", "y.mp3/cover.jpg"};
+  for (const char* name : audio) writeFile(name);
+  for (const char* name : other) fixtures::writeBytes((music() / name), "not scanned");
+  // A link to a file is a file; a link to a folder (here: a loop) is not walked.
+  fs::create_symlink(music() / "c.wav", music() / "link.wav");
+  fs::create_directory_symlink(music(), music() / "deep" / "loop");
+  open();
+  const api::LibraryStatus status = scanMusic();
+
+  std::set<fs::path> expected;
+  const fs::path root = fs::canonical(music());
+  for (const char* name : audio) expected.insert(root / name);
+  expected.insert(root / "link.wav");
+  EXPECT_EQ(storedPaths(), expected);
+  EXPECT_EQ(status.scannedFiles, 7u);
+  EXPECT_EQ(status.scanError, "");
+}
+
+TEST_F(ScanTest, AFileNameWithoutATextFormIsReportedAndTheScanGoesOn) {
+  writeFile("before.wav");
+  writeFile("Caf\xe9.wav");  // Latin-1, not UTF-8
+  writeFile("after.wav");
+  open();
+  const api::LibraryStatus status = scanMusic();
+  EXPECT_EQ(status.scanError,
+            "cannot convert path " + fs::canonical(music()).string() + "/Caf\\xe9.wav: not valid UTF-8");
+  EXPECT_EQ(status.trackCount, 2);
+  EXPECT_EQ(status.scannedFiles, 3u);
+}
+
+TEST_F(ScanTest, SkipsFoldersItMayNotEnter) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: every folder may be entered";
+  writeFile("open/a.wav");
+  writeFile("locked/b.wav");
+  ASSERT_EQ(chmod((music() / "locked").c_str(), 0), 0);
+  open();
+  const api::LibraryStatus status = scanMusic();
+  chmod((music() / "locked").c_str(), 0755);
+  EXPECT_EQ(storedPaths(), (std::set<fs::path>{fs::canonical(music()) / "open/a.wav"}));
+  EXPECT_EQ(status.scanError, "");
+}
+
+struct SpoiledFolder {
+  const char* name;
+  void (*spoil)(const fs::path& folder);
+  const char* reason;
+};
+
+void PrintTo(const SpoiledFolder& folder, std::ostream* out) { *out << folder.name; }
+
+class UnreadableFolderTest : public ScanTest, public ::testing::WithParamInterface<SpoiledFolder> {};
+
+TEST_P(UnreadableFolderTest, GivesTheScanErrorAndItsTracksGoMissingUntilTheyAreBack) {
+  const fs::path other = dir_.file("other");
+  fs::create_directories(other);
+  const auto writeOther = [&](const char* name) {
+    zel::test::writeAudioFile(other / name, zel::test::silence(64), zel::test::AudioFileType::wav);
+  };
+  for (const char* name : {"0.wav", "1.wav", "2.wav"}) writeOther(name);
+  writeFile("kept.wav");
+  open();
+  ASSERT_TRUE(library().addFolder(other));
+  scanMusic();
+  const fs::path stored = fs::canonical(other);
+  const std::int64_t cued = idOf(other / "1.wav");
+  library().setCuePoint(cued, 12.5);
+  waitIdle();
+
+  GetParam().spoil(other);
+  library().rescan();
+  api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.scanError, "cannot read folder " + stored.string() + ": " + GetParam().reason);
+  EXPECT_EQ(status.missingCount, 3);
+  EXPECT_EQ(status.trackCount, 4);
+  EXPECT_FALSE(library().track(idOf(music() / "kept.wav"))->missing);
+
+  // One file back: present again, with its cue point.
+  fs::remove_all(other);
+  fs::create_directories(other);
+  writeOther("1.wav");
+  library().rescan();
+  status = waitIdle();
+  EXPECT_EQ(status.scanError, "");
+  EXPECT_EQ(status.missingCount, 2);
+  const auto back = library().track(cued);
+  ASSERT_TRUE(back);
+  EXPECT_FALSE(back->missing);
+  EXPECT_EQ(back->cue, 12.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnreadableFolderTest,
+    ::testing::Values(
+        SpoiledFolder{"deleted", [](const fs::path& folder) { fs::remove_all(folder); }, "No such file or directory"},
+        SpoiledFolder{"replaced_by_a_file",
+                      [](const fs::path& folder) {
+                        fs::remove_all(folder);
+                        fixtures::writeBytes(folder, "");
+                      },
+                      "Not a directory"}),
+    [](const ::testing::TestParamInfo<SpoiledFolder>& info) { return std::string(info.param.name); });
+
+TEST_F(ScanTest, AFolderAddedDuringAScanLosesNothing) {
+  writeFiles(250);
+  const fs::path more = dir_.file("more");
+  for (int i = 0; i < 10; ++i) {
+    fs::create_directories(more);
+    zel::test::writeAudioFile(more / (std::to_string(i) + ".wav"), zel::test::silence(64),
+                              zel::test::AudioFileType::wav);
+  }
+  Gate reached;
+  Gate added;
+  // The first file of the second batch has been looked up (its read has begun) when the folder
+  // goes in. The scan holds the write lock, so the insert waits; the file waits for it a while
+  // only. By the next file the scan has let the insert in: it does not wait for the batch.
+  onRead_ = [&](const fs::path&, int call) {
+    if (call == 101) {
+      reached.open();
+      added.waitFor(std::chrono::milliseconds(300));
+    }
+    if (call == 102) {
+      EXPECT_TRUE(added.waitFor()) << "the folder insert waited for the whole batch";
+    }
+  };
+  open();
+  ASSERT_TRUE(library().addFolder(music()));
+  ASSERT_TRUE(reached.waitFor());
+  const auto inserted = library().addFolder(more);
+  added.open();
+  ASSERT_TRUE(inserted) << inserted.error();
+
+  // The scan that the new folder requested finds only the new folder's files to add: the first
+  // scan dropped none of its own.
+  const api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.trackCount, 260);
+  EXPECT_EQ(status.updatedFiles, 10u);
+  EXPECT_EQ(tagReads_, 260);
+  EXPECT_EQ(status.scanError, "");
+  EXPECT_EQ(status.lastError, "");
+  EXPECT_EQ(library().folders().size(), 2u);
+}
+
+TEST_F(ScanTest, AChangeQueuedDuringAScanRunsBetweenTwoFiles) {
+  writeFiles(120);
+  Gate reached;
+  Gate posted;
+  std::uint64_t revisionAfter51 = 0;
+  std::int64_t tracksAfter51 = 0;
+  onRead_ = [&](const fs::path&, int call) {
+    if (call == 50) {
+      reached.open();
+      EXPECT_TRUE(posted.waitFor());
+    }
+    if (call == 51) {
+      const api::LibraryStatus status = library().status();
+      revisionAfter51 = status.revision;
+      tracksAfter51 = status.trackCount;
+    }
+  };
+  open();
+  ASSERT_TRUE(library().addFolder(music()));
+  ASSERT_TRUE(reached.waitFor());
+  library().playlists().create("Mid-scan");
+  posted.open();
+  waitIdle();
+  EXPECT_EQ(revisionAfter51, 1u) << "the change ran after file 50, before the scan ended";
+  EXPECT_EQ(tracksAfter51, 50) << "the files before the change were committed first";
+  EXPECT_EQ(library().playlists().list().value().size(), 1u);
+  EXPECT_EQ(library().status().revision, 2u);
+}
+
+TEST_F(ScanTest, TwoRescansDuringAScanGiveOneMoreScan) {
+  writeFiles(10);
+  Gate reached;
+  onRead_ = [&](const fs::path&, int call) {
+    if (call != 5) return;
+    reached.open();
+    EXPECT_TRUE(release_.waitFor());
+  };
+  open();
+  ASSERT_TRUE(library().addFolder(music()));
+  ASSERT_TRUE(reached.waitFor());
+  library().rescan();
+  library().rescan();
+  release_.open();
+  // status().scanning stays set from the first scan through the requested one.
+  const api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.revision, 2u);
+  EXPECT_EQ(status.scannedFiles, 10u) << "the last scan visited every file";
+  EXPECT_EQ(status.updatedFiles, 0u);
+  EXPECT_EQ(tagReads_, 10);
+}
+
+TEST_F(ScanTest, DestroyingTheServiceEndsTheScanWithinOneFile) {
+  writeFiles(300);
+  Gate reached;
+  onRead_ = [&](const fs::path&, int call) {
+    if (call != 150) return;
+    reached.open();
+    EXPECT_TRUE(release_.waitFor());
+  };
+  open();
+  ASSERT_TRUE(library().addFolder(music()));
+  ASSERT_TRUE(reached.waitFor());
+  std::thread closing([&] { service_.reset(); });
+  // Not a measurement: only gives the destructor time to set its stop flag first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  release_.open();
+  closing.join();
+  EXPECT_EQ(tagReads_, 150);
+  Database side = observer();
+  EXPECT_EQ(side.trackCount().value(), 150) << "the files scanned before the stop are committed";
+  EXPECT_EQ(side.missingCount().value(), 0);
+}
+
+}  // namespace
+}  // namespace zel::core::library
