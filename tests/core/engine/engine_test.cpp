@@ -1,0 +1,336 @@
+#include "core/engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/core/engine/engine_fixture.h"
+#include "tests/core/engine/test_source.h"
+
+// Sections: chunks and publication; sources and retirement; commands; channels and the mixer.
+
+namespace zel::core::engine::test {
+namespace {
+
+using api::DeckId;
+
+// ---- chunks and publication --------------------------------------------------------------------
+
+TEST(Engine, RendersALongCallbackInChunksOfTheBlockSize) {
+  struct Case {
+    std::uint64_t blockFrames;
+    std::uint64_t callbackFrames;
+    std::vector<std::uint64_t> chunks;
+  };
+  const std::vector<Case> cases = {
+      {256, 600, {256, 256, 88}},
+      {256, 256, {256}},
+      {256, 255, {255}},
+      {128, 600, {128, 128, 128, 128, 88}},
+      {256, 1, {1}},
+      {0, 3, {1, 1, 1}},  // a block size of 0 is taken as 1
+  };
+  for (const Case& c : cases) {
+    for (const std::uint64_t channels : {2u, 4u}) {
+      EngineFixture f(testConfig(channels, c.blockFrames));
+      const DeckId deck = f.playingDeck(constantSamples(10000, 0.25f));
+      f.send(api::KeylockCommand{deck, true});  // renders through the stretcher, which records its calls
+      f.run(0);
+      const std::uint64_t before = f.stretchers[0]->calls;
+      const std::vector<float>& out = f.run(c.callbackFrames);
+      const TestStretcher& s = *f.stretchers[0];
+      ASSERT_EQ(s.calls - before, c.chunks.size()) << c.callbackFrames << " frames";
+      for (std::size_t i = 0; i < c.chunks.size(); ++i)
+        EXPECT_EQ(s.callFrames[before + i], c.chunks[i]) << c.callbackFrames << " frames, chunk " << i;
+      for (std::uint64_t i = 0; i < c.callbackFrames; ++i) {
+        ASSERT_FLOAT_EQ(out[i * channels], 0.25f) << "every frame of every chunk, frame " << i;
+        ASSERT_FLOAT_EQ(out[i * channels + 1], 0.25f) << i;
+      }
+    }
+  }
+}
+
+TEST(Engine, AZeroFrameCallbackStillPublishes) {
+  EngineFixture f;
+  const DeckId deck = f.engine.addDeck();
+  EXPECT_EQ(f.status(deck).volume, 1.0f) << "the default before any callback";
+  f.send(api::VolumeCommand{deck, 0.25f});
+  f.send(api::CrossfaderCommand{0.5f});
+  f.run(0);
+  EXPECT_EQ(f.status(deck).volume, 0.25f);
+  EXPECT_EQ(f.mixer().crossfader, 0.5f);
+}
+
+TEST(Engine, NewDecksAndTheMixerStartFromTheirDefaults) {
+  EngineFixture f;
+  const DeckId first = f.engine.addDeck();
+  const DeckId second = f.engine.addDeck();
+  EXPECT_EQ(first, DeckId{1});
+  EXPECT_EQ(second, DeckId{2});
+  for (int round = 0; round < 2; ++round) {  // before and after a callback
+    const api::DeckStatus& s = f.status(second);
+    EXPECT_EQ(s.deck, second);
+    EXPECT_FALSE(s.loaded);
+    EXPECT_FALSE(s.playing);
+    EXPECT_EQ(s.volume, 1.0f);
+    EXPECT_EQ(s.position, 0.0);
+    EXPECT_EQ(s.duration, 0.0);
+    EXPECT_EQ(s.loadProgress, 1.0f);
+    EXPECT_EQ(s.cueLevel, 1.0f);
+    EXPECT_EQ(s.crossfaderAssign, 0);
+    EXPECT_FALSE(s.headphoneCue);
+    const api::MixerStatus& m = f.mixer();
+    EXPECT_EQ(m.masterVolume, 1.0f);
+    EXPECT_EQ(m.limiterGain, 1.0f);
+    EXPECT_EQ(m.headphoneVolume, 1.0f);
+    EXPECT_FALSE(m.fourChannelOutput);
+    f.run(128);
+  }
+}
+
+// ---- sources and retirement --------------------------------------------------------------------
+
+TEST(Engine, TwoSourcesBetweenCallbacksLeaveTheSecond) {
+  EngineFixture f;
+  const DeckId deck = f.engine.addDeck();
+  std::atomic<int> destroyed{0};
+  EXPECT_TRUE(f.engine.setDeckSource(deck, std::make_unique<TestSource>(rampSamples(48000), TestSource::Options{}, &destroyed)));
+  EXPECT_TRUE(f.engine.setDeckSource(deck, std::make_unique<TestSource>(rampSamples(96000), TestSource::Options{}, &destroyed)));
+  f.engine.collectGarbage();
+  EXPECT_EQ(destroyed, 0) << "the first is freed only after a callback has started";
+  f.run(64);
+  EXPECT_EQ(f.status(deck).duration, 2.0) << "the second was adopted";
+  f.engine.collectGarbage();
+  EXPECT_EQ(destroyed, 1);
+  f.run(64);
+  EXPECT_EQ(f.status(deck).duration, 2.0);
+}
+
+TEST(Engine, ARemovedDeckIsFreedOnlyAfterTheNextCallback) {
+  EngineFixture f;
+  std::atomic<int> destroyed{0};
+  const DeckId deck = f.engine.addDeck();
+  f.engine.setDeckSource(deck, std::make_unique<TestSource>(rampSamples(1000), TestSource::Options{}, &destroyed));
+  f.send(api::PlayCommand{deck});
+  f.run(128);
+  EXPECT_TRUE(f.engine.removeDeck(deck));
+  EXPECT_EQ(f.engine.deckStatus(deck), nullptr);
+  EXPECT_FALSE(f.engine.removeDeck(deck));
+  f.engine.collectGarbage();
+  EXPECT_EQ(destroyed, 0) << "the last callback may still be rendering it";
+  f.run(128);
+  f.engine.collectGarbage();
+  EXPECT_EQ(destroyed, 1) << "freed with its source";
+  EXPECT_EQ(f.engine.addDeck(), DeckId{2}) << "ids are never reused";
+}
+
+TEST(Engine, ASourceForAnUnknownDeckIsDestroyedAtOnce) {
+  EngineFixture f;
+  std::atomic<int> destroyed{0};
+  EXPECT_FALSE(f.engine.setDeckSource(DeckId{5}, std::make_unique<TestSource>(rampSamples(10), TestSource::Options{}, &destroyed)));
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(f.engine.deckStatus(DeckId{5}), nullptr);
+  EXPECT_EQ(f.engine.deckStatus(DeckId::none), nullptr);
+}
+
+TEST(Engine, LoadingATrackStopsThePlayingDeckAtItsStartFrame) {
+  EngineFixture f;
+  const DeckId deck = f.playingDeck(rampSamples(96000));
+  f.run(256);
+  EXPECT_TRUE(f.status(deck).playing);
+  auto next = std::make_unique<TestSource>(rampSamples(96000));
+  next->startFrame = 24000;
+  f.engine.setDeckSource(deck, std::move(next));
+  f.run(256);
+  EXPECT_FALSE(f.status(deck).playing);
+  EXPECT_EQ(f.status(deck).position, 0.5);
+  EXPECT_EQ(f.status(deck).cue, 0.5);
+  EXPECT_EQ(f.status(deck).cueRevision, 0u);
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+TEST(Engine, AppliesAtMost256CommandsOfARingPerCallback) {
+  EngineFixture f;
+  const DeckId deck = f.engine.addDeck();
+  auto source = std::make_unique<TestSource>(rampSamples(1000));
+  // Every seek the deck makes queues another: without a limit the callback would never end.
+  api::CommandRing* ring = f.ring;
+  source->onSeek = [ring, deck] { ring->push(api::SeekCommand{deck, 0.001}); };
+  f.engine.setDeckSource(deck, std::move(source));
+  f.send(api::SeekCommand{deck, 0.001});
+  f.run(16);
+  EXPECT_EQ(f.ring->taken(), 256u);
+  EXPECT_EQ(f.ring->written(), 257u);
+  f.run(16);
+  EXPECT_EQ(f.ring->taken(), 512u);
+}
+
+TEST(Engine, AppliesTheCommandsOfEveryRingInCreationOrder) {
+  EngineFixture f;
+  const DeckId deck = f.engine.addDeck();
+  api::CommandRing* second = f.engine.createCommandQueue();
+  f.send(api::VolumeCommand{deck, 0.25f});
+  ASSERT_TRUE(second->push(api::VolumeCommand{deck, 0.75f}));
+  f.run(16);
+  EXPECT_EQ(f.status(deck).volume, 0.75f);
+}
+
+TEST(Engine, DropsCommandsForDeckZeroAndForRemovedDecks) {
+  EngineFixture f;
+  const DeckId kept = f.engine.addDeck();
+  const DeckId removed = f.engine.addDeck();
+  f.engine.removeDeck(removed);
+  for (const DeckId id : {DeckId::none, removed, DeckId{9}}) {
+    f.send(api::VolumeCommand{id, 0});
+    f.send(api::CrossfaderAssignCommand{id, 2});
+    f.send(api::PlayCommand{id});
+  }
+  f.run(16);
+  EXPECT_EQ(f.status(kept).volume, 1.0f);
+  EXPECT_EQ(f.status(kept).crossfaderAssign, 0);
+}
+
+TEST(Engine, SeeksTurnSecondsIntoFramesWithNegativeTimesAtZero) {
+  struct Case {
+    double seconds;
+    double position;  // seconds
+  };
+  for (const Case c : {Case{-3, 0}, Case{0, 0}, Case{0.5, 0.5}, Case{1.25, 1.25}, Case{60, 2}, Case{NAN, 0}}) {
+    EngineFixture f;
+    const DeckId deck = f.engine.addDeck();
+    f.engine.setDeckSource(deck, std::make_unique<TestSource>(rampSamples(96000)));
+    f.run(0);
+    f.send(api::SeekCommand{deck, 1});
+    f.send(api::SeekCommand{deck, c.seconds});
+    f.run(0);
+    EXPECT_EQ(f.status(deck).position, c.position) << c.seconds;
+    f.send(api::PreviewSeekCommand{deck, 1, false});
+    f.send(api::PreviewSeekCommand{deck, c.seconds, true});
+    f.run(0);
+    EXPECT_EQ(f.status(deck).position, c.position) << "preview " << c.seconds;
+  }
+}
+
+TEST(Engine, StoresAndClampsEveryLevelAsTheStatusShows) {
+  EngineFixture f(testConfig(4));
+  const DeckId deck = f.engine.addDeck();
+  f.engine.setDeckSource(deck, std::make_unique<TestSource>(rampSamples(1000)));
+  const std::vector<api::EngineCommand> commands = {
+      api::VolumeCommand{deck, 2},           api::VolumeCommand{deck, NAN},  // dropped: 1 stays
+      api::CrossfaderAssignCommand{deck, 9}, api::PitchCommand{deck, 20},
+      api::NudgeCommand{deck, 3},            api::KeylockCommand{deck, true},
+      api::HeadphoneCueCommand{deck, true},  api::CueLevelCommand{deck, -1},
+      api::CrossfaderCommand{-3},            api::CrossfaderModeCommand{7},
+      api::MasterVolumeCommand{0.5f},        api::MasterVolumeCommand{-1},
+      api::HeadphoneMixCommand{2},           api::HeadphoneVolumeCommand{0.25f},
+      api::HeadphoneVolumeCommand{NAN},
+  };
+  for (const api::EngineCommand& c : commands) f.send(c);
+  f.run(32);
+  const api::DeckStatus& s = f.status(deck);
+  EXPECT_EQ(s.volume, 1.0f);
+  EXPECT_EQ(s.crossfaderAssign, 9) << "stored as sent";
+  EXPECT_EQ(s.pitch, 10.0f);
+  EXPECT_TRUE(s.keylock);
+  EXPECT_TRUE(s.headphoneCue);
+  EXPECT_EQ(s.cueLevel, 0.0f);
+  EXPECT_TRUE(s.loaded);
+  EXPECT_TRUE(s.inMemory);
+  const api::MixerStatus& m = f.mixer();
+  EXPECT_EQ(m.crossfader, -1.0f);
+  EXPECT_EQ(m.crossfaderMode, 7) << "stored as sent";
+  EXPECT_EQ(m.masterVolume, 0.0f);
+  EXPECT_EQ(m.headphoneMix, 1.0f);
+  EXPECT_EQ(m.headphoneVolume, 0.25f);
+  EXPECT_TRUE(m.fourChannelOutput);
+}
+
+TEST(Engine, DeckCommandsDriveTheDecksThroughTheRing) {
+  EngineFixture f;
+  const DeckId deck = f.playingDeck(rampSamples(96000));
+  f.run(4800);
+  EXPECT_TRUE(f.status(deck).playing);
+  EXPECT_NEAR(f.status(deck).position, 0.1, 1e-9);
+  f.send(api::PauseCommand{deck});
+  f.send(api::CueCommand{deck, true});  // during the fade: return to the cue point
+  f.run(480);
+  EXPECT_FALSE(f.status(deck).playing);
+  EXPECT_EQ(f.status(deck).position, 0.0);
+  f.send(api::PreviewSeekCommand{deck, 1, true});
+  f.run(256);
+  EXPECT_EQ(f.status(deck).position, 1.0);
+  EXPECT_FALSE(f.status(deck).playing);
+  f.send(api::PlayCommand{deck});
+  f.run(480);
+  EXPECT_TRUE(f.status(deck).playing);
+  EXPECT_NEAR(f.status(deck).position, 1.01, 1e-9);
+}
+
+// ---- channels and the mixer --------------------------------------------------------------------
+
+TEST(Engine, TwoChannelsCarryTheMasterAndFourAlsoTheHeadphones) {
+  struct Case {
+    std::uint64_t channels;
+    bool fourChannels;
+  };
+  for (const Case c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}, Case{6, true}}) {
+    EngineFixture f(testConfig(c.channels));
+    const std::uint64_t channels = f.engine.config().channels;
+    EXPECT_EQ(channels, std::max<std::uint64_t>(c.channels, 2));
+    EXPECT_EQ(f.mixer().fourChannelOutput, c.fourChannels) << "readable before the first callback";
+    const DeckId cued = f.playingDeck(constantSamples(96000, 0.5f));
+    const DeckId other = f.playingDeck(constantSamples(96000, 0.25f));
+    f.send(api::HeadphoneCueCommand{cued, true});
+    f.send(api::CrossfaderAssignCommand{other, 1});
+    f.send(api::CrossfaderCommand{1});  // the other deck is faded out of the master
+    f.run(256);                         // the gains ramp over this chunk
+    const std::vector<float>& out = f.run(256);
+    for (std::uint64_t i = 0; i < 256; ++i) {
+      const float* frame = &out[i * channels];
+      ASSERT_FLOAT_EQ(frame[0], 0.5f) << c.channels << " channels, frame " << i;
+      ASSERT_FLOAT_EQ(frame[1], 0.5f);
+      for (std::uint64_t ch = 2; ch < channels; ++ch) {
+        // Mix 0: the headphones carry the cue bus alone, the cued deck at its cue level.
+        const float expected = c.fourChannels && ch < 4 ? 0.5f : 0.0f;
+        ASSERT_FLOAT_EQ(frame[ch], expected) << c.channels << " channels, channel " << ch + 1;
+      }
+    }
+    EXPECT_EQ(f.mixer().fourChannelOutput, c.fourChannels);
+  }
+}
+
+TEST(Engine, HeadphoneMixBlendsTheCueWithTheFinishedMaster) {
+  EngineFixture f(testConfig(4));
+  const DeckId cued = f.playingDeck(constantSamples(96000, 0.4f));
+  const DeckId master = f.playingDeck(constantSamples(96000, 0.2f));
+  f.send(api::HeadphoneCueCommand{cued, true});
+  f.send(api::VolumeCommand{cued, 0});  // heard in the headphones only
+  f.send(api::HeadphoneMixCommand{0.5f});
+  f.send(api::MasterVolumeCommand{0.5f});
+  f.send(api::VolumeCommand{master, 1});
+  f.run(256);
+  const std::vector<float>& out = f.run(256);
+  for (std::uint64_t i = 0; i < 256; ++i) {
+    ASSERT_FLOAT_EQ(out[4 * i], 0.1f) << "the master at half volume";
+    ASSERT_FLOAT_EQ(out[4 * i + 2], 0.5f * 0.4f + 0.5f * 0.1f) << "half the cue and half the finished master";
+  }
+}
+
+TEST(Engine, PublishesTheMetersAndTheLimiterGain) {
+  EngineFixture f;
+  const DeckId loud = f.playingDeck(constantSamples(96000, 0.8f));
+  f.playingDeck(constantSamples(96000, 0.8f));
+  const std::vector<float>& out = f.run(256);
+  for (const float sample : out) ASSERT_LE(std::abs(sample), 1.0f);
+  EXPECT_FLOAT_EQ(f.mixer().limiterGain, 1 / 1.6f);
+  EXPECT_FLOAT_EQ(f.mixer().masterPeakLeft, 1.0f);
+  EXPECT_FLOAT_EQ(f.status(loud).peakLeft, 0.8f);
+  EXPECT_FLOAT_EQ(f.status(loud).peakRight, 0.8f);
+}
+
+}  // namespace
+}  // namespace zel::core::engine::test
