@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace zel::test {
 
 // Sets an environment variable for its lifetime, then puts back what was there.
@@ -77,16 +79,20 @@ inline std::vector<float> readCapture(const std::filesystem::path& file) {
 
 // The threads of this process, to see that nothing is left running. ThreadSanitizer starts a
 // helper thread of its own with the first thread a program makes; one thread made here first keeps
-// that helper out of any difference between two counts.
+// that helper out of any difference between two counts. A joined thread can stay listed for a
+// moment after its join returns, so the count waits for that one to leave.
 inline std::size_t threadCount() {
-  std::thread([] {}).join();
+  pid_t first = 0;
+  std::thread([&] { first = ::gettid(); }).join();
+  const std::filesystem::path firstEntry = "/proc/self/task/" + std::to_string(first);
+  waitUntil([&] { return !std::filesystem::exists(firstEntry); }, std::chrono::seconds(5));
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
   return count;
 }
 
-// A joined thread can stay listed for a moment after its join returns: waits until the process
-// is back to `threads`.
+// Threads joined elsewhere (SDL's device thread, a track's loader) can stay listed for a moment
+// too: waits until the process is back to `threads`.
 inline bool threadsSettleAt(std::size_t threads) {
   return waitUntil([&] { return threadCount() == threads; }, std::chrono::seconds(5));
 }

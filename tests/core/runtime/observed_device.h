@@ -22,7 +22,11 @@ struct DeviceWatch {
   int refuseStarts = 0;         // this many starts fail before the real device is started
   std::atomic<bool> countRealtime{false};  // count what each callback does (real-time harness)
   std::atomic<std::uint64_t> callbacks{0};
-  std::atomic<std::uint64_t> forbidden{0};  // allocations, frees, locks and waits in callbacks
+  // What the callbacks did that the audio thread may not.
+  std::atomic<std::uint64_t> allocations{0};
+  std::atomic<std::uint64_t> frees{0};
+  std::atomic<std::uint64_t> locks{0};
+  std::atomic<std::uint64_t> waits{0};
 };
 
 class ObservedDevice final : public core::audio_io::AudioDevice {
@@ -56,7 +60,11 @@ class ObservedDevice final : public core::audio_io::AudioDevice {
       } else {
         armRealtimeCounters();
         inner->render(interleaved);
-        watch->forbidden.fetch_add(disarmRealtimeCounters().total(), std::memory_order_relaxed);
+        const RealtimeCounts counts = disarmRealtimeCounters();
+        watch->allocations.fetch_add(counts.allocations, std::memory_order_relaxed);
+        watch->frees.fetch_add(counts.frees, std::memory_order_relaxed);
+        watch->locks.fetch_add(counts.locks, std::memory_order_relaxed);
+        watch->waits.fetch_add(counts.waits, std::memory_order_relaxed);
       }
       watch->callbacks.fetch_add(1, std::memory_order_release);
     }

@@ -73,7 +73,10 @@ TEST(RuntimeCoreRealtime, TheCallbackNeverLocksAllocatesFreesOrWaits) {
   core.reset();
 
   EXPECT_GT(watch->callbacks.load(), 100u);
-  EXPECT_EQ(watch->forbidden.load(), 0u) << "allocations, frees, locks or waits on the audio thread";
+  EXPECT_EQ(watch->allocations.load(), 0u);
+  EXPECT_EQ(watch->frees.load(), 0u);
+  EXPECT_EQ(watch->locks.load(), 0u);
+  EXPECT_EQ(watch->waits.load(), 0u);
 }
 
 }  // namespace
