@@ -5,6 +5,7 @@
 #include "core/library/m3u_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -202,6 +203,17 @@ TEST_F(M3uFileTest, ExportSaysCannotWriteWhereNoFileCanBeWritten) {
   EXPECT_TRUE(fs::is_directory(dir_.file("a folder.m3u")));
 }
 
+TEST_F(M3uFileTest, ExportIntoAFolderThatMayNotBeWrittenSaysSo) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: every folder may be written";
+  const std::int64_t set = playlist("Set", {addAt("/music/a.mp3", tags("A", "a"))});
+  const fs::path locked = dir_.file("locked");
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  const auto written = exportM3uFile(set, locked / "Set.m3u8", store());
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "cannot write " + (locked / "Set.m3u8").string());
+}
+
 TEST_F(M3uFileTest, AnExportedPlaylistImportsAsTheSameEntries) {
   const fs::path music = dir_.file("music");
   const std::vector<std::int64_t> entries = {
@@ -248,6 +260,17 @@ TEST_F(M3uFileTest, AFailingStepLeavesNeitherThePlaylistNorItsNewTracks) {
   ASSERT_TRUE(again) << again.error();
   EXPECT_EQ(again->name, "Party");
   EXPECT_EQ(again->tracks, 1u);
+}
+
+// A list whose file name is not UTF-8 (a Latin-1 name) still imports; its playlist shows the
+// byte that has no text form.
+TEST_F(M3uFileTest, AListNamedInAnotherCodePageGetsANameThatShowsItsBytes) {
+  const fs::path list = dir_.file("Caf\xE9.m3u");
+  writeBytes(list, "#EXTM3U\n");
+  const auto imported = import(list);
+  ASSERT_TRUE(imported) << imported.error();
+  EXPECT_EQ(imported->name, "Caf\\xe9");
+  EXPECT_EQ(store().list().value().at(0).name, "Caf\\xe9");
 }
 
 // The import looks tracks up before it writes them. Were its transaction deferred, a write that
