@@ -81,7 +81,8 @@ TEST_F(LibraryServiceTest, AddFolderTakesOnlyFoldersAndAlwaysRequestsAScan) {
   scanMusic();
   // The same folder again, through a path that is not yet canonical.
   ASSERT_TRUE(library().addFolder(music() / "." / ".." / "music"));
-  EXPECT_TRUE(library().status().scanning);
+  // The scan may already be over when the status is read, so it shows in the revision that
+  // every finished scan raises.
   const api::LibraryStatus status = waitIdle();
   EXPECT_EQ(status.revision, 2u);
   EXPECT_EQ(library().folders(), std::vector<fs::path>{fs::canonical(music())});
