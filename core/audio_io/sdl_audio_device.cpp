@@ -105,16 +105,16 @@ struct DeviceChoice {
 DeviceChoice chooseFor(const std::string& wanted) {
   const std::vector<std::string> names = listPlaybackDevices();
   if (const auto index = chooseDevice(names, wanted)) {
-    SDL_AudioSpec spec{};
-    const int channels = SDL_GetAudioDeviceSpec(static_cast<int>(*index), 0, &spec) == 0 ? spec.channels : 0;
+    SDL_AudioSpec format{};
+    const int channels = SDL_GetAudioDeviceSpec(static_cast<int>(*index), 0, &format) == 0 ? format.channels : 0;
     return {names[*index], names[*index], channels};
   }
   DeviceChoice choice{std::nullopt, SdlAudioDevice::defaultDeviceName, 0};
   char* defaultName = nullptr;
-  SDL_AudioSpec spec{};
-  if (SDL_GetDefaultAudioInfo(&defaultName, &spec, 0) == 0) {
+  SDL_AudioSpec format{};
+  if (SDL_GetDefaultAudioInfo(&defaultName, &format, 0) == 0) {
     if (defaultName != nullptr && *defaultName != '\0') choice.name = defaultName;
-    choice.nativeChannels = spec.channels;
+    choice.nativeChannels = format.channels;
   }
   SDL_free(defaultName);
   return choice;
