@@ -3,8 +3,9 @@
 namespace zel::core::library {
 namespace {
 
-// Track ids are AUTOINCREMENT so that the id of a removed track is never given to a new one:
-// decks, queued jobs and the analysis queue may still hold it.
+// Track and playlist ids are AUTOINCREMENT so that the id of a removed row is never given to a
+// new one: decks, queued jobs and the analysis queue may still hold a track id, and a queued
+// playlist edit a playlist id.
 // tracks_by_artist_view holds the default view's order exactly as the track query writes it
 // (empty artists last, then artist, title and id), so that view reads its first rows from the
 // index and stops at the limit instead of sorting the whole table. Its descending twin is not
@@ -43,7 +44,7 @@ CREATE TABLE waveforms (
   loudness BLOB NOT NULL
 );
 CREATE TABLE playlists (
-  id INTEGER PRIMARY KEY,
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
   name TEXT NOT NULL UNIQUE
 );
 CREATE TABLE playlist_entries (
