@@ -14,6 +14,12 @@
 namespace zel::core::library {
 namespace {
 
+// A library of 100,000 tracks is a file of about 150 MiB. With SQLite's default page cache of
+// 2 MiB every query would read most of its index and table pages from the system again; 32 MiB
+// keeps what the views touch (measured: the default view of 100,000 tracks takes a third of
+// the time). Pages are taken as they are used, so a small library uses less.
+constexpr const char* pageCachePragma = "PRAGMA cache_size = -32768";  // KiB
+
 // Inserts a track or updates the row of its path. The update never touches id, missing or cue:
 // the row keeps its id (and so its playlist entries and waveform), its missing flag and its cue
 // point; ?15 says whether it keeps its tempo and analysed flag.
@@ -95,6 +101,8 @@ std::expected<Database, std::string> Database::open(const std::filesystem::path&
   // version must be left exactly as it was, and switching the journal mode rewrites its header.
   if (auto schema = ensureSchema(*connection); !schema) return std::unexpected(schema.error());
   if (auto wal = connection->useWriteAheadLog(); !wal) return std::unexpected(wal.error());
+  if (auto cache = connection->exec(pageCachePragma); !cache) return std::unexpected(cache.error());
+  if (auto search = addSearchFunction(*connection); !search) return std::unexpected(search.error());
 
   auto tracks = prepareTrackStatements(*connection);
   if (!tracks) return std::unexpected(tracks.error());
@@ -221,7 +229,9 @@ std::expected<std::optional<api::LibraryTrack>, std::string> Database::track(std
 }
 
 std::expected<std::vector<api::LibraryTrack>, std::string> Database::query(const api::LibraryQuery& query) {
-  const BuiltQuery built = buildTrackQuery(query, trackColumns());
+  const auto plan = chooseMatchPlan(*connection_, query);
+  if (!plan) return std::unexpected(plan.error());
+  const BuiltQuery built = buildTrackQuery(query, trackColumns(), *plan);
   auto statement = connection_->prepare(built.sql);
   if (!statement) return std::unexpected(statement.error());
   for (std::size_t i = 0; i < built.parameters.size(); ++i)

@@ -66,4 +66,12 @@ std::expected<void, std::string> DatabaseConnection::useWriteAheadLog() {
   return exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
 }
 
+std::expected<void, std::string> DatabaseConnection::addFunction(const char* name, int arguments,
+                                                                 SqlFunction function) {
+  if (sqlite3_create_function_v2(handle_.get(), name, arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, function,
+                                 nullptr, nullptr, nullptr) != SQLITE_OK)
+    return std::unexpected(sqliteError(handle_.get(), "cannot add database function"));
+  return {};
+}
+
 }  // namespace zel::core::library

@@ -12,6 +12,8 @@
 #include "core/library/statement.h"
 
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace zel::core::library {
 
@@ -32,6 +34,10 @@ class DatabaseConnection {
   std::expected<void, std::string> exec(const std::string& sql);
   // Compiles the first statement of the text; the rest is ignored.
   std::expected<Statement, std::string> prepare(std::string_view sql);
+  // Makes an SQL function of `arguments` arguments callable by this connection's own statements;
+  // nothing stored in the file (a trigger or a view) may call it.
+  using SqlFunction = void (*)(sqlite3_context* context, int count, sqlite3_value** arguments);
+  std::expected<void, std::string> addFunction(const char* name, int arguments, SqlFunction function);
   // Write-ahead logging with normal synchronisation: the reader reads while the writer writes.
   std::expected<void, std::string> useWriteAheadLog();
   // True while a transaction is open (the connection is not in autocommit mode).

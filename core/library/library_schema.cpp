@@ -3,13 +3,22 @@
 namespace zel::core::library {
 namespace {
 
-// Track ids are AUTOINCREMENT so that the id of a removed track is never given to a new one:
-// decks, queued jobs and the analysis queue may still hold it.
-// tracks_by_artist_view holds the default view's order exactly as the track query writes it
-// (empty artists last, then artist, title and id), so that view reads its first rows from the
-// index and stops at the limit instead of sorting the whole table. Its descending twin is not
-// only for speed: without it SQLite sorts artists descending by walking the ascending index and
-// sorting the rest, many times slower than no index at all.
+// Track and playlist ids are AUTOINCREMENT so that the id of a removed row is never given to a
+// new one: decks, queued jobs and the analysis queue may still hold a track id, and a queued
+// playlist edit a playlist id.
+//
+// Queries run on the user-interface thread and must answer within a frame. Each `_view` index
+// holds one sort of the track list exactly as the track query writes its ORDER BY (empty values
+// last, the column, the tie-breaks; the row id ends every index and so breaks the last tie), so
+// a sorted view reads its first rows from the index and stops at the limit instead of sorting the
+// whole table. Every sort has its descending twin: SQLite walks an index backwards only when
+// every term turns, and here the "empty last" term and the tie-breaks stay ascending. Without the
+// twin it walks the ascending index and sorts the rest, slower than no index at all.
+// tracks_by_artist_title serves artist filters anchored at the start ("d*").
+//
+// The full-text index keeps extra indexes of every token's first one and two characters: the
+// first letters typed are prefix queries that would otherwise merge the lists of every token
+// they begin.
 constexpr const char* schemaText = R"sql(
 CREATE TABLE folders (
   path TEXT PRIMARY KEY
@@ -38,12 +47,22 @@ CREATE TABLE tracks (
 CREATE INDEX tracks_by_artist_title ON tracks (artist_key, title_key);
 CREATE INDEX tracks_by_artist_view ON tracks (artist_key = '', artist_key, title_key);
 CREATE INDEX tracks_by_artist_view_descending ON tracks (artist_key = '', artist_key DESC, title_key);
+CREATE INDEX tracks_by_title_view ON tracks (title_key = '', title_key, artist_key);
+CREATE INDEX tracks_by_title_view_descending ON tracks (title_key = '', title_key DESC, artist_key);
+CREATE INDEX tracks_by_genre_view ON tracks (genre_key = '', genre_key, artist_key, title_key);
+CREATE INDEX tracks_by_genre_view_descending ON tracks (genre_key = '', genre_key DESC, artist_key, title_key);
+CREATE INDEX tracks_by_year_view ON tracks (year = 0, year, artist_key, title_key);
+CREATE INDEX tracks_by_year_view_descending ON tracks (year = 0, year DESC, artist_key, title_key);
+CREATE INDEX tracks_by_duration_view ON tracks (duration = 0, duration, artist_key, title_key);
+CREATE INDEX tracks_by_duration_view_descending ON tracks (duration = 0, duration DESC, artist_key, title_key);
+CREATE INDEX tracks_by_bpm_view ON tracks (bpm IS NULL, bpm, artist_key, title_key);
+CREATE INDEX tracks_by_bpm_view_descending ON tracks (bpm IS NULL, bpm DESC, artist_key, title_key);
 CREATE TABLE waveforms (
   track_id INTEGER PRIMARY KEY REFERENCES tracks (id) ON DELETE CASCADE,
   loudness BLOB NOT NULL
 );
 CREATE TABLE playlists (
-  id INTEGER PRIMARY KEY,
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
   name TEXT NOT NULL UNIQUE
 );
 CREATE TABLE playlist_entries (
@@ -55,7 +74,8 @@ CREATE TABLE playlist_entries (
 CREATE INDEX playlist_entries_by_track ON playlist_entries (track_id);
 CREATE VIRTUAL TABLE tracks_search USING fts5 (
   artist, title, album, genre, file_name,
-  content = 'tracks', content_rowid = 'id', tokenize = 'unicode61 remove_diacritics 2', columnsize = 0
+  content = 'tracks', content_rowid = 'id', tokenize = 'unicode61 remove_diacritics 2', columnsize = 0,
+  prefix = '1 2'
 );
 CREATE TRIGGER tracks_insert AFTER INSERT ON tracks BEGIN
   INSERT INTO tracks_search (rowid, artist, title, album, genre, file_name)

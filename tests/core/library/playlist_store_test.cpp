@@ -132,6 +132,21 @@ TEST_F(PlaylistStoreTest, SetEntriesNestsInsideTheCallersTransaction) {
   EXPECT_EQ(scalarText("SELECT count(*) FROM playlist_entries"), "0");
 }
 
+TEST_F(PlaylistStoreTest, ARemovedPlaylistsIdIsNeverGivenAgain) {
+  // A playlist edit queued against a removed playlist must not land on the next new one.
+  EXPECT_EQ(store().insert("a").value(), 1);
+  const std::int64_t last = store().insert("b").value();
+  EXPECT_EQ(last, 2);
+  ASSERT_TRUE(store().erase(last));
+  EXPECT_EQ(store().insert("c").value(), 3);
+
+  // Also across opens of the file.
+  ASSERT_TRUE(store().erase(3));
+  db_.reset();
+  db_.emplace(Database::open(databasePath()).value());
+  EXPECT_EQ(store().insert("d").value(), 4);
+}
+
 TEST_F(PlaylistStoreTest, ErasingAPlaylistTakesItsEntries) {
   const std::int64_t a = add("a.mp3", tags("A", "a"));
   const std::int64_t playlist = store().insert("Set").value();

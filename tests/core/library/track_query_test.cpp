@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
+#include "core/library/row_collectors.h"
 #include "core/library/track_columns.h"
 #include "tests/core/library/test_library.h"
 
@@ -42,6 +44,7 @@ TEST(TrackQueryBuilder, TurnsQueriesIntoOneSelectWithTextParameters) {
     LibraryQuery query;
     std::string sql;
     std::vector<std::string> parameters;
+    MatchPlan plan = MatchPlan::readMatches;
   } cases[] = {
       {"empty", LibraryQuery{}, "SELECT C FROM tracks t" + artistOrder + " LIMIT 1000", {}},
       {"a word and a wildcard word", search("beat love*"),
@@ -62,10 +65,16 @@ TEST(TrackQueryBuilder, TurnsQueriesIntoOneSelectWithTextParameters) {
        {"*ac/dc*", "th?nder*", "*[[]rock]*", "*19*"}},
       {"an unknown sort is artist; no limit above the largest signed value", unknownSort,
        "SELECT C FROM tracks t" + artistOrder + " LIMIT 9223372036854775807", {}},
+      {"walking the sort order tests each track against the same MATCH text", search("beat love*"),
+       "SELECT C FROM tracks t WHERE search_matches(t.id, ?) AND t.any_key GLOB ?" + artistOrder + " LIMIT 1000",
+       {"\"beat\"*", "*love**"}, MatchPlan::walkSortOrder},
+      {"without plain words the plan changes nothing", search("love*"),
+       "SELECT C FROM tracks t WHERE t.any_key GLOB ?" + artistOrder + " LIMIT 1000", {"*love**"},
+       MatchPlan::walkSortOrder},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const BuiltQuery built = buildTrackQuery(c.query, "C");
+    const BuiltQuery built = buildTrackQuery(c.query, "C", c.plan);
     EXPECT_EQ(built.sql, c.sql);
     EXPECT_EQ(built.parameters, c.parameters);
   }
@@ -126,6 +135,13 @@ class TrackQueryTest : public fixtures::LibraryTest {
     if (!tracks) return found;
     for (const auto& track : *tracks) found.push_back(track.id);
     return found;
+  }
+
+  std::string plan(const std::string& sql) {
+    auto explained = db().connection().prepare("EXPLAIN QUERY PLAN " + sql).value();
+    std::string steps;
+    while (explained.step().value()) steps += explained.columnText(3) + "\n";
+    return steps;
   }
 };
 
@@ -203,20 +219,24 @@ TEST_F(TrackQueryTest, EverySortInBothDirectionsPutsEmptyValuesLast) {
   }
 }
 
-TEST_F(TrackQueryTest, TheArtistViewIsReadFromAnIndexInBothDirections) {
-  // Sorting a large library by artist would take many frames; an index in the view's exact
-  // order lets the query stop at its limit. Both directions, or SQLite sorts in a slow way.
-  for (const bool descending : {false, true}) {
-    LibraryQuery query;
-    query.descending = descending;
-    const BuiltQuery built = buildTrackQuery(query, trackColumns());
-    auto plan = db().connection().prepare("EXPLAIN QUERY PLAN " + built.sql).value();
-    std::string steps;
-    while (plan.step().value()) steps += plan.columnText(3) + "\n";
-    EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
-    EXPECT_NE(steps.find(descending ? "tracks_by_artist_view_descending" : "tracks_by_artist_view"),
-              std::string::npos)
-        << steps;
+TEST_F(TrackQueryTest, EverySortIsReadFromItsIndexInBothDirections) {
+  // Sorting a large library would take many frames; an index in each sort's exact order lets the
+  // query stop at its limit. Both directions, or SQLite sorts in a slow way. Walking the sort
+  // order for a search takes the same index.
+  const char* const indexes[] = {"tracks_by_artist_view", "tracks_by_title_view", "tracks_by_genre_view",
+                                 "tracks_by_year_view",   "tracks_by_duration_view", "tracks_by_bpm_view"};
+  for (int sort = 0; sort < 6; ++sort) {
+    for (const bool descending : {false, true}) {
+      for (const char* text : {"", "love"}) {
+        LibraryQuery query = search(text);
+        query.sortColumn = static_cast<LibrarySort>(sort);
+        query.descending = descending;
+        const BuiltQuery built = buildTrackQuery(query, trackColumns(), MatchPlan::walkSortOrder);
+        const std::string steps = plan(built.sql);
+        const std::string index = std::string(indexes[sort]) + (descending ? "_descending" : "");
+        EXPECT_EQ(steps, "SCAN t USING INDEX " + index + "\n") << built.sql;
+      }
+    }
   }
 }
 
@@ -224,6 +244,11 @@ TEST_F(TrackQueryTest, TheLimitCutsTheSortedRows) {
   EXPECT_EQ(ids({.limit = 3}), (std::vector<std::int64_t>{4, 2, 1}));
   EXPECT_EQ(ids({.limit = 0}), std::vector<std::int64_t>{});
   EXPECT_EQ(ids({.limit = std::numeric_limits<std::uint64_t>::max()}).size(), 8u);
+  // Two matches among eight tracks are many: the sort order is walked, and stops at the limit.
+  ASSERT_EQ(chooseMatchPlan(db().connection(), {.text = "love", .limit = 1}).value(), MatchPlan::walkSortOrder);
+  EXPECT_EQ(ids({.text = "love", .limit = 1}), std::vector<std::int64_t>{4});
+  EXPECT_EQ(ids({.text = "love", .descending = true, .limit = 1}), std::vector<std::int64_t>{2});
+  EXPECT_EQ(ids({.text = "love", .limit = 0}), std::vector<std::int64_t>{});
 }
 
 TEST_F(TrackQueryTest, RowsCarryEveryField) {
@@ -251,6 +276,150 @@ TEST_F(TrackQueryTest, TheSearchIndexFollowsUpdatesAndDeletes) {
   EXPECT_EQ(ids(search("thomas")), std::vector<std::int64_t>{1});
   ASSERT_TRUE(db().deleteMissing());
   EXPECT_EQ(ids(search("love")), std::vector<std::int64_t>{2});
+}
+
+// Three hundred tracks drawn from a few values each, so that every sort meets long runs of
+// equal keys, empty values and the tie-breaks down to the id.
+class MatchPlanTest : public fixtures::LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    const char* const artists[] = {"", "Alpha", "alpha", "\xc3\x85lpha", "Beta", "Zed", "Gamma Ray"};
+    const char* const titles[] = {"", "Mix", "Original Mix", "Ray of Light", "Alpha Beta", "Zulu"};
+    const char* const genres[] = {"", "House", "house", "Techno"};
+    const std::int32_t years[] = {0, 1999, 2005};
+    const double durations[] = {0, 200, 200.5};
+    const std::optional<double> tempos[] = {std::nullopt, 120.0, 128.5};
+    std::mt19937 random(7);
+    const auto pick = [&](const auto& values) { return values[random() % std::size(values)]; };
+    ASSERT_TRUE(db().connection().exec("BEGIN"));
+    for (int i = 0; i < 300; ++i) {
+      const std::int64_t id = add("track" + std::to_string(i) + ".mp3",
+                                  tags(pick(artists), pick(titles), "", pick(genres), pick(years), pick(durations)));
+      if (const auto bpm = pick(tempos)) {
+        ASSERT_TRUE(db().storeAnalysis(id, bpm, {}));
+      }
+    }
+    ASSERT_TRUE(db().connection().exec("COMMIT"));
+  }
+
+  std::vector<std::int64_t> run(const LibraryQuery& query, MatchPlan plan) {
+    const BuiltQuery built = buildTrackQuery(query, trackColumns(), plan);
+    auto statement = db().connection().prepare(built.sql).value();
+    for (std::size_t i = 0; i < built.parameters.size(); ++i)
+      statement.bindText(static_cast<int>(i + 1), built.parameters[i]);
+    const auto tracks = collectTracks(statement, readTrackRow);
+    EXPECT_TRUE(tracks) << tracks.error();
+    std::vector<std::int64_t> found;
+    for (const auto& track : tracks.value_or(std::vector<api::LibraryTrack>{})) found.push_back(track.id);
+    return found;
+  }
+};
+
+TEST_F(MatchPlanTest, WalkingTheSortOrderGivesTheRowsOfReadingTheMatches) {
+  for (const char* text : {"alpha", "a", "MIX", "original mix", "ray", "track1", "nothing"}) {
+    for (int sort = 0; sort < 6; ++sort) {
+      for (const bool descending : {false, true}) {
+        for (const std::uint64_t limit : {1000u, 7u, 1u}) {
+          LibraryQuery query;
+          query.text = text;
+          query.sortColumn = static_cast<LibrarySort>(sort);
+          query.descending = descending;
+          query.limit = limit;
+          SCOPED_TRACE(std::string(text) + " sort " + std::to_string(sort) + (descending ? " descending" : "") +
+                       " limit " + std::to_string(limit));
+          const auto read = run(query, MatchPlan::readMatches);
+          EXPECT_EQ(run(query, MatchPlan::walkSortOrder), read);
+          const auto tracks = db().query(query).value();
+          std::vector<std::int64_t> queried;
+          for (const auto& track : tracks) queried.push_back(track.id);
+          EXPECT_EQ(queried, read);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MatchPlanTest, TheSortOrderIsWalkedOnlyForManyMatchesOfPlainWords) {
+  // 300 tracks: walking them all costs as much as reading 11 matches.
+  ASSERT_EQ(manyMatches(300), 11u);
+  const struct {
+    const char* what;
+    LibraryQuery query;
+    MatchPlan plan;
+  } cases[] = {
+      {"nearly every track", {.text = "a"}, MatchPlan::walkSortOrder},
+      {"one track in six", {.text = "zulu"}, MatchPlan::walkSortOrder},
+      {"one track", {.text = "track250"}, MatchPlan::readMatches},
+      {"one track, whatever the limit", {.text = "track250", .limit = 1}, MatchPlan::readMatches},
+      {"no words", {}, MatchPlan::readMatches},
+      {"a wildcard word", {.text = "a a*"}, MatchPlan::readMatches},
+      {"a filter", {.text = "a", .genre = "house"}, MatchPlan::readMatches},
+      {"missing only", {.text = "a", .missingOnly = true}, MatchPlan::readMatches},
+      {"no rows asked for", {.text = "a", .limit = 0}, MatchPlan::readMatches},
+  };
+  for (const auto& c : cases) EXPECT_EQ(chooseMatchPlan(db().connection(), c.query).value(), c.plan) << c.what;
+}
+
+TEST(ManyMatches, IsTheCostOfWalkingEveryTrackInMatchesRead) {
+  const struct {
+    std::int64_t largestId;
+    std::uint64_t many;
+  } cases[] = {
+      {100'000, 3334},
+      {300, 11},
+      {30, 2},
+      {29, 1},
+      {0, 1},  // an empty library
+      {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() / 30 + 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(manyMatches(c.largestId), c.many) << c.largestId;
+}
+
+using SearchFunctionTest = fixtures::LibraryTest;
+
+TEST_F(SearchFunctionTest, FindsTheMatchesWhereverTheirIdsLie) {
+  // Ids close together are kept as bits, ids far apart as a list; ids can be negative.
+  const struct {
+    std::vector<std::int64_t> hits;
+    std::vector<std::int64_t> misses;
+  } cases[] = {
+      {{1, 2, 3, 64, 65}, {4, 63, 66, 200}},
+      {{-70, -5, 3}, {-71, -6, 0, 4}},
+      {{7}, {6, 8}},
+      {{1, 1'000'000, std::numeric_limits<std::int64_t>::max()}, {2, 999'999, -1}},
+      {{std::numeric_limits<std::int64_t>::min(), 0}, {-1, 1}},
+      {{}, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(db().connection().exec("DELETE FROM tracks"));
+    const auto insert = [&](std::int64_t id, const char* word) {
+      ASSERT_TRUE(db().connection().exec(
+          "INSERT INTO tracks (id, path, file_name, modified, size, artist, title, album, genre, year, duration,"
+          " artist_key, title_key, genre_key, any_key) VALUES (" +
+          std::to_string(id) + ", '/music/" + std::to_string(id) + "', 'x', 0, 0, '" + word +
+          "', '', '', '', 0, 0, '', '', '', '')"));
+    };
+    for (const std::int64_t id : c.hits) insert(id, "hit");
+    for (const std::int64_t id : c.misses) insert(id, "miss");
+    auto statement =
+        db().connection().prepare("SELECT t.id FROM tracks t WHERE search_matches(t.id, '\"hit\"*') ORDER BY t.id")
+            .value();
+    EXPECT_EQ(collectIds(statement).value(), c.hits);
+  }
+}
+
+TEST_F(SearchFunctionTest, FailsAsTheFullTextIndexDoes) {
+  // The builder quotes every word, so this needs a MATCH text written by hand.
+  add("a.mp3", tags("A", "a"));
+  for (const char* sql : {"SELECT count(*) FROM tracks t WHERE search_matches(t.id, 'AND')",
+                          "SELECT count(*) FROM tracks t WHERE t.id IN (SELECT rowid FROM tracks_search"
+                          " WHERE tracks_search MATCH 'AND')"}) {
+    auto statement = db().connection().prepare(sql).value();
+    const auto stepped = statement.step();
+    ASSERT_FALSE(stepped) << sql;
+    EXPECT_EQ(stepped.error(), "database query failed: fts5: syntax error near \"AND\"") << sql;
+  }
 }
 
 }  // namespace
