@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zel::player_ui::sdl {
+
+// The images the program carries in its own data.
+enum class Logo : std::uint8_t {
+  Wide = 0,    // the watermark in the free part of a window
+  Square = 1,  // every window's icon
+};
+
+}  // namespace zel::player_ui::sdl
