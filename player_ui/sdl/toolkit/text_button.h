@@ -14,7 +14,7 @@ enum class ButtonIcon : std::uint8_t {
   None = 0,
   ClearFilter = 1,    // the funnel with a cross
   StackedBars = 2,    // two bars, one above the other
-  SideBySideBars = 3, // two bars next to each other
+  SideBySideBars = 3,  // two bars next to each other
 };
 
 // A push button with a label, an optional icon and an optional lamp. The owning view sets the
@@ -33,13 +33,13 @@ class TextButton : public Widget {
   void release(Point p) override;
   void draw(Canvas& canvas) override;
 
-  std::string label;             // UTF-8
-  std::optional<Color> face;     // replaces the theme's face colour
+  std::string label;               // UTF-8
+  std::optional<Color> face;       // replaces the theme's face colour
   std::optional<Color> textColor;  // replaces the theme's text and icon colour
   ButtonIcon icon = ButtonIcon::None;
   bool lampOn = false;
   bool hasLamp = false;
-  bool highlighted = false;  // accent face
+  bool highlighted = false;    // accent face
   bool enabled = true;
   bool pressed = false;        // a press is in progress
   bool clicked = false;        // latch: the last press ended with a release inside the button
