@@ -4,7 +4,10 @@
 
 #include "player_ui/sdl/toolkit/clock_function.h"
 
-namespace zel::player_ui::sdl::test {
+namespace zel::test {
+
+using player_ui::sdl::ClockFunction;
+using player_ui::sdl::SteadyTime;
 
 // A steady clock that moves only when the test moves it, so timed widget behaviour is checked to
 // the nanosecond without waiting.
@@ -17,4 +20,4 @@ struct FakeClock {
   void advance(std::chrono::nanoseconds step) { now += step; }
 };
 
-}  // namespace zel::player_ui::sdl::test
+}  // namespace zel::test

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zel::player_ui::sdl::test {
+namespace zel::test {
 namespace {
 
 // Counts characters, not bytes, so "…" and other non-ASCII texts measure one character each.
@@ -142,4 +142,4 @@ bool within(const Rect& inner, const Rect& outer, float slack) {
          inner.y + inner.h <= outer.y + outer.h + slack;
 }
 
-}  // namespace zel::player_ui::sdl::test
+}  // namespace zel::test

@@ -12,7 +12,13 @@
 
 #include "player_ui/sdl/toolkit/canvas.h"
 
-namespace zel::player_ui::sdl::test {
+namespace zel::test {
+
+using player_ui::sdl::Canvas;
+using player_ui::sdl::Color;
+using player_ui::sdl::Logo;
+using player_ui::sdl::Point;
+using player_ui::sdl::Rect;
 
 enum class CallKind : std::uint8_t {
   FillRect,
@@ -77,4 +83,4 @@ Rect boundsOf(const DrawCall& call, float lineHeight = RecordingCanvas::lineHeig
 // Whether the inner rectangle lies within the outer one, allowing a float rounding slack.
 bool within(const Rect& inner, const Rect& outer, float slack = 1e-3f);
 
-}  // namespace zel::player_ui::sdl::test
+}  // namespace zel::test
