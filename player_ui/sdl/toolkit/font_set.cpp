@@ -208,17 +208,34 @@ void FontSet::drawTextFitted(Point p, std::string_view text, Color color, float 
   const float ellipsis = textWidth(kEllipsis, FontKind::Normal);
   const float room = (maxWidth - ellipsis) * displayScale_;  // pixels
   if (room <= 0) return;
+  // A text-cache flush leaves the cuts alone, so `drawn` stays valid while it is drawn.
+  const std::string& drawn =
+      fittedCut(currentFont(FontKind::Normal), text, static_cast<int>(room));
+  drawText(p, drawn, color, FontKind::Normal);
+}
 
-  std::string cut(text);
+// The text's longest beginning of whole characters that fits into roomPixels, followed by "…";
+// the ellipsis alone when the font cannot measure the text.
+const std::string& FontSet::fittedCut(FontEntry& entry, std::string_view text, int roomPixels) {
+  auto found = entry.cuts.find(text);
+  if (found != entry.cuts.end() && found->second.roomPixels == roomPixels)
+    return found->second.drawn;
+
+  std::string key(text);
   int characters = 0;
   int extent = 0;
-  TTF_Font* font = currentFont(FontKind::Normal).font.get();
-  if (font == nullptr ||
-      TTF_MeasureUTF8(font, cut.c_str(), static_cast<int>(room), &extent, &characters) != 0)
+  if (!entry.font ||
+      TTF_MeasureUTF8(entry.font.get(), key.c_str(), roomPixels, &extent, &characters) != 0)
     characters = 0;
-  cut.resize(utf8PrefixBytes(text, characters));
-  cut += kEllipsis;
-  drawText(p, cut, color, FontKind::Normal);
+  FittedCut cut{roomPixels, std::string(text.substr(0, utf8PrefixBytes(text, characters)))};
+  cut.drawn += kEllipsis;
+
+  if (found != entry.cuts.end()) {
+    found->second = std::move(cut);
+    return found->second.drawn;
+  }
+  if (entry.cuts.size() >= kMaxCachedCuts) entry.cuts.clear();
+  return entry.cuts.emplace(std::move(key), std::move(cut)).first->second.drawn;
 }
 
 // ---- What the set holds ----
@@ -237,6 +254,8 @@ std::size_t FontSet::cachedTextBytes(FontKind kind) const { return currentFont(k
 std::size_t FontSet::cachedWidthCount(FontKind kind) const {
   return currentFont(kind).widths.size();
 }
+
+std::size_t FontSet::cachedCutCount() const { return currentFont(FontKind::Normal).cuts.size(); }
 
 bool FontSet::hasCachedText(std::string_view text, FontKind kind) const {
   return currentFont(kind).texts.contains(text);

@@ -43,6 +43,9 @@ class FontSet {
   static constexpr std::size_t kMaxCachedTexts = 4096;
   static constexpr std::size_t kMaxCachedTextBytes = std::size_t{32} << 20;
   static constexpr std::size_t kMaxCachedWidths = 4096;
+  // Fitted texts remember where they were cut (finding the cut shapes the whole text); this
+  // cache is flushed whole when full.
+  static constexpr std::size_t kMaxCachedCuts = 4096;
 
   // Opens the font file (read once into memory, every size opened from those bytes) for the
   // window's renderer, which must outlive the set. Errors: "cannot open font <path>: <why>",
@@ -75,6 +78,7 @@ class FontSet {
   std::size_t cachedTextCount(FontKind kind) const;
   std::size_t cachedTextBytes(FontKind kind) const;
   std::size_t cachedWidthCount(FontKind kind) const;
+  std::size_t cachedCutCount() const;
   bool hasCachedText(std::string_view text, FontKind kind) const;
 
  private:
@@ -94,6 +98,12 @@ class FontSet {
     int height = 0;  // pixels
   };
 
+  // The text drawn for a fitted text that did not fit into roomPixels.
+  struct FittedCut {
+    int roomPixels = 0;
+    std::string drawn;  // the longest fitting beginning and "…"
+  };
+
   // One font at one size with its caches.
   struct FontEntry {
     FontPtr font;  // null when it could not be opened: nothing drawn, every width 0
@@ -101,6 +111,7 @@ class FontSet {
     TextMap<TextObject> texts;
     std::size_t textBytes = 0;  // texture pixels of `texts`, 4 bytes each, plus the keys
     TextMap<float> widths;      // logical units
+    TextMap<FittedCut> cuts;    // normal font only
   };
 
   // The two fonts of one text scale, indexed by FontKind.
@@ -115,6 +126,7 @@ class FontSet {
   void clearSizes();
   FontPtr openFont(float points) const;
   const TextObject* cachedText(FontEntry& entry, std::string_view text);
+  const std::string& fittedCut(FontEntry& entry, std::string_view text, int roomPixels);
   FontEntry& currentFont(FontKind kind) { return current_->fonts[static_cast<std::size_t>(kind)]; }
   const FontEntry& currentFont(FontKind kind) const {
     return current_->fonts[static_cast<std::size_t>(kind)];

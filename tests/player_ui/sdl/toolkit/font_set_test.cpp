@@ -223,6 +223,30 @@ TEST_F(FontSetTest, FittedTextIsCutAtWholeCharacters) {
   }
 }
 
+TEST_F(FontSetTest, FittedCutFollowsTheWidthAndIsRemembered) {
+  const std::string text = "Artist of the track with a title longer than its column";
+  fonts_->drawTextFitted({0, 0}, text, kWhite, 200);
+  fonts_->drawTextFitted({0, 0}, text, kWhite, 200);
+  EXPECT_EQ(fonts_->cachedTextCount(FontKind::Normal), 1U);
+  EXPECT_EQ(fonts_->cachedCutCount(), 1U);
+  const auto narrow = drawn([&] { fonts_->drawTextFitted({0, 0}, text, kWhite, 120); });
+  EXPECT_EQ(fonts_->cachedTextCount(FontKind::Normal), 2U);
+  EXPECT_EQ(fonts_->cachedCutCount(), 1U);
+  const auto wide = drawn([&] { fonts_->drawTextFitted({0, 0}, text, kWhite, 200); });
+  EXPECT_NE(narrow, wide);
+  EXPECT_EQ(fonts_->cachedTextCount(FontKind::Normal), 2U);
+}
+
+TEST_F(FontSetTest, CutCacheIsFlushedWhenFull) {
+  fonts_->setTextScale(0.25f);
+  const std::string longText = " is a text far too long for the little room it is given here";
+  for (std::size_t i = 0; i < FontSet::kMaxCachedCuts; ++i)
+    fonts_->drawTextFitted({0, 0}, std::to_string(i) + longText, kWhite, 20);
+  EXPECT_EQ(fonts_->cachedCutCount(), FontSet::kMaxCachedCuts);
+  fonts_->drawTextFitted({0, 0}, "next" + longText, kWhite, 20);
+  EXPECT_EQ(fonts_->cachedCutCount(), 1U);
+}
+
 TEST_F(FontSetTest, FittedTextNoWiderThanTheEllipsisDrawsNothing) {
   const float ellipsis = fonts_->textWidth(kEllipsis, FontKind::Normal);
   ASSERT_GT(ellipsis, 0);
