@@ -92,6 +92,21 @@ TEST_F(FontSetTest, CreateReportsWhatIsWrongWithTheFontFile) {
   EXPECT_EQ(withoutRenderer.error(), "cannot create text engine: no renderer");
 }
 
+TEST_F(FontSetTest, EachWindowsSetOutlivesTheOthers) {
+  // Two windows, the first closed while the second goes on drawing; then a third opened.
+  auto second = FontSet::create(renderer_, ZEL_TEST_FONT_FILE);
+  ASSERT_TRUE(second.has_value()) << second.error();
+  const float width = fonts_->textWidth("Deck 2", FontKind::Normal);
+  fonts_.reset();
+  (*second)->drawText({10, 10}, "Deck 2", kWhite, FontKind::Normal);
+  EXPECT_FALSE(untouched({0, 0, kWidth, kHeight}));
+  EXPECT_EQ((*second)->textWidth("Deck 2", FontKind::Normal), width);
+  second->reset();
+  auto third = FontSet::create(renderer_, ZEL_TEST_FONT_FILE);
+  ASSERT_TRUE(third.has_value()) << third.error();
+  EXPECT_EQ((*third)->textWidth("Deck 2", FontKind::Normal), width);
+}
+
 TEST_F(FontSetTest, StartsAtTextScaleOneWithTheBaseSizes) {
   EXPECT_EQ(fonts_->displayScale(), 1.0f);
   EXPECT_EQ(fonts_->textScaleKey(), 20);
