@@ -20,6 +20,9 @@ class SdlWindowTest : public ::testing::Test {
   static constexpr player_ui::sdl::Color kBackground = player_ui::sdl::rgba(0, 0, 0);
 
   void SetUp() override {
+    // The window's surface straight on X11, not behind a GL texture: the software renderer then
+    // needs no GL driver at all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       GTEST_SKIP() << "no display for a window: " << SDL_GetError();
     videoStarted_ = true;
@@ -36,7 +39,9 @@ class SdlWindowTest : public ::testing::Test {
   void TearDown() override {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL_Quit, not only the video subsystem: it also shuts down the D-Bus connection that
+    // video opens, which would otherwise be left for the leak checker to find.
+    if (videoStarted_) SDL_Quit();
   }
 
   void clear(player_ui::sdl::Color color = kBackground) {
