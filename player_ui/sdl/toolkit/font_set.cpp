@@ -17,8 +17,8 @@ namespace zel::player_ui::sdl {
 namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
-constexpr int kNormalKey = 20;                           // text scale 1
-constexpr int kSmallestKey = 5;                          // text scale 0.25
+constexpr int kNormalKey = 20;                          // text scale 1
+constexpr int kSmallestKey = 5;                         // text scale 0.25
 // Fractional point sizes: the size is given in 1/72 points at 1 dot per inch.
 constexpr float kSizeSteps = 72;
 constexpr unsigned kSizeDpi = 1;
@@ -66,6 +66,12 @@ std::expected<std::unique_ptr<FontSet>, std::string> FontSet::create(
   if (!bytes) {
     TTF_Quit();
     return std::unexpected(openError + bytes.error());
+  }
+  // The fonts read the bytes through a memory stream, which takes an int size.
+  if (bytes->empty() || bytes->size() > static_cast<std::size_t>(INT_MAX)) {
+    TTF_Quit();
+    return std::unexpected(openError +
+                           (bytes->empty() ? "the file is empty" : "the file is too large"));
   }
   std::unique_ptr<FontSet> set(new FontSet(renderer, std::move(*bytes)));
   for (const float points : {kNormalPoints, kLargePoints}) {
@@ -147,7 +153,8 @@ const FontSet::TextObject* FontSet::cachedText(FontEntry& entry, std::string_vie
   if (!entry.font) return nullptr;
 
   std::string key(text);
-  SurfacePtr surface(TTF_RenderUTF8_Blended(entry.font.get(), key.c_str(), SDL_Color{255, 255, 255, 255}));
+  SurfacePtr surface(
+      TTF_RenderUTF8_Blended(entry.font.get(), key.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!surface) return nullptr;
   TextObject made{TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface.get())), surface->w,
                   surface->h};
@@ -209,8 +216,7 @@ void FontSet::drawTextFitted(Point p, std::string_view text, Color color, float 
   const float room = (maxWidth - ellipsis) * displayScale_;  // pixels
   if (room <= 0) return;
   // A text-cache flush leaves the cuts alone, so `drawn` stays valid while it is drawn.
-  const std::string& drawn =
-      fittedCut(currentFont(FontKind::Normal), text, static_cast<int>(room));
+  const std::string& drawn = fittedCut(currentFont(FontKind::Normal), text, static_cast<int>(room));
   drawText(p, drawn, color, FontKind::Normal);
 }
 

@@ -68,13 +68,13 @@ class FontSet {
   // Normal font: the whole text when it fits maxWidth (logical units, half a pixel of slack),
   // else its longest fitting beginning followed by "…"; nothing when not even that fits.
   void drawTextFitted(Point p, std::string_view text, Color color, float maxWidth);
-  float lineHeight(FontKind kind);                         // logical units
+  float lineHeight(FontKind kind);                        // logical units
   float textWidth(std::string_view text, FontKind kind);  // logical units, 0 for an empty text
 
   // What the set holds; the cache figures are those of the current text scale.
   float displayScale() const { return displayScale_; }
   int textScaleKey() const { return textScaleKey_; }  // text scale x 20, rounded
-  std::vector<int> sizeKeys() const;                   // ascending
+  std::vector<int> sizeKeys() const;                  // ascending
   std::size_t cachedTextCount(FontKind kind) const;
   std::size_t cachedTextBytes(FontKind kind) const;
   std::size_t cachedWidthCount(FontKind kind) const;
@@ -106,7 +106,7 @@ class FontSet {
 
   // One font at one size with its caches.
   struct FontEntry {
-    FontPtr font;  // null when it could not be opened: nothing drawn, every width 0
+    FontPtr font;        // null when it could not be opened: nothing drawn, every width 0
     float baseSize = 0;  // points at text scale 1 and density 1
     TextMap<TextObject> texts;
     std::size_t textBytes = 0;  // texture pixels of `texts`, 4 bytes each, plus the keys
@@ -137,7 +137,7 @@ class FontSet {
   float displayScale_ = 1;
   int textScaleKey_ = 20;
   std::map<int, std::unique_ptr<SizeEntry>> sizes_;
-  std::vector<int> ages_;  // the keys of sizes_ in the order their entries were made
+  std::vector<int> ages_;         // the keys of sizes_ in the order their entries were made
   SizeEntry* current_ = nullptr;  // the entry of textScaleKey_, in sizes_; never null between calls
 };
 

@@ -29,7 +29,8 @@ constexpr std::array<int, 3 * kOutlinePoints> kFanIndices = fanIndices();
 SDL_Color sdlColor(Color c) { return SDL_Color{redOf(c), greenOf(c), blueOf(c), alphaOf(c)}; }
 
 std::uint8_t mixByte(std::uint8_t from, std::uint8_t to, float t) {
-  const float value = static_cast<float>(from) + t * (static_cast<float>(to) - static_cast<float>(from));
+  const float value =
+      static_cast<float>(from) + t * (static_cast<float>(to) - static_cast<float>(from));
   return static_cast<std::uint8_t>(std::lroundf(value));
 }
 
@@ -74,9 +75,9 @@ void SdlCanvas::fillRoundedRect(const Rect& rect, float radius, Color top, Color
   // Vertex 0 is the centre, 1 to 28 the outline clockwise from (x, y + r); each vertex takes the
   // gradient's colour at its own height.
   std::array<SDL_Vertex, 1 + kOutlinePoints> vertices{};
-  vertices[0] = SDL_Vertex{
-      SDL_FPoint{(rect.x + rect.w / 2) * scale_, (rect.y + rect.h / 2) * scale_},
-      gradientAt(top, bottom, 0.5f), SDL_FPoint{0, 0}};
+  vertices[0] =
+      SDL_Vertex{SDL_FPoint{(rect.x + rect.w / 2) * scale_, (rect.y + rect.h / 2) * scale_},
+                 gradientAt(top, bottom, 0.5f), SDL_FPoint{0, 0}};
   int next = 1;
   for (int corner = 0; corner < 4; ++corner) {
     for (int j = 0; j < kPointsPerCorner; ++j) {
@@ -85,8 +86,8 @@ void SdlCanvas::fillRoundedRect(const Rect& rect, float radius, Color top, Color
       const float px = centres[corner].x + r * SDL_cosf(angle);
       const float py = centres[corner].y + r * SDL_sinf(angle);
       const float t = std::fmin(std::fmax((py - rect.y) / rect.h, 0.0f), 1.0f);
-      vertices[next++] =
-          SDL_Vertex{SDL_FPoint{px * scale_, py * scale_}, gradientAt(top, bottom, t), SDL_FPoint{0, 0}};
+      vertices[next++] = SDL_Vertex{SDL_FPoint{px * scale_, py * scale_},
+                                    gradientAt(top, bottom, t), SDL_FPoint{0, 0}};
     }
   }
   SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
@@ -103,7 +104,9 @@ void SdlCanvas::drawTextFitted(Point p, std::string_view text, Color color, floa
 
 float SdlCanvas::lineHeight() { return fonts_.lineHeight(FontKind::Normal); }
 
-float SdlCanvas::textWidth(std::string_view text) { return fonts_.textWidth(text, FontKind::Normal); }
+float SdlCanvas::textWidth(std::string_view text) {
+  return fonts_.textWidth(text, FontKind::Normal);
+}
 
 void SdlCanvas::drawLargeText(Point p, std::string_view text, Color color) {
   fonts_.drawText(p, text, color, FontKind::Large);

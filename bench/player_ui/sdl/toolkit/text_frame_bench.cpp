@@ -38,7 +38,8 @@ class TextFrame {
     fonts_ = std::move(*fonts);
     for (int i = 0; i < 40; ++i) labels_.push_back("Label number " + std::to_string(i));
     for (int i = 0; i < 30; ++i) {
-      cells_.push_back("Artist of track " + std::to_string(i) + " with a title longer than its column");
+      cells_.push_back("Artist of track " + std::to_string(i) +
+                       " with a title longer than its column");
       times_.push_back(std::to_string(3 + i % 5) + ":" + std::to_string(10 + i));
     }
   }

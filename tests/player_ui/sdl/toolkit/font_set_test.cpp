@@ -73,7 +73,7 @@ TEST_F(FontSetTest, CreateReportsWhatIsWrongWithTheFontFile) {
       {missing, "No such file or directory"},
       {folder, "Is a directory"},
       {text, ""},
-      {empty, ""},
+      {empty, "the file is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
@@ -149,9 +149,9 @@ TEST_F(FontSetTest, NinthTextScaleEvictsTheOldestMadeThatIsNotCurrent) {
   // k1 = 20 (made at creation) to k8 = 27.
   for (int key = 21; key <= 27; ++key) fonts_->setTextScale(static_cast<float>(key) / 20);
   ASSERT_EQ(fonts_->sizeKeys().size(), 8U);
-  fonts_->setTextScale(1);                      // k1 used again
-  fonts_->setTextScale(21.0f / 20);             // k2 current
-  fonts_->setTextScale(28.0f / 20);             // a ninth scale
+  fonts_->setTextScale(1);           // k1 used again
+  fonts_->setTextScale(21.0f / 20);  // k2 current
+  fonts_->setTextScale(28.0f / 20);  // a ninth scale
   EXPECT_EQ(fonts_->sizeKeys(), (std::vector<int>{21, 22, 23, 24, 25, 26, 27, 28}));
   EXPECT_EQ(fonts_->textScaleKey(), 28);
   EXPECT_GT(fonts_->lineHeight(FontKind::Normal), 0);
@@ -206,10 +206,14 @@ TEST_F(FontSetTest, FittedTextIsWholeWithinHalfAPixel) {
     const float width = fonts_->textWidth(text, FontKind::Normal);
     const auto whole = drawn([&] { fonts_->drawText({4, 4}, text, kWhite, FontKind::Normal); });
     // 0.5 physical pixels narrower than the text: still drawn whole.
-    EXPECT_EQ(drawn([&] { fonts_->drawTextFitted({4, 4}, text, kWhite, width - 0.5f / density); }),
+    EXPECT_EQ(drawn([&] {
+                fonts_->drawTextFitted({4, 4}, text, kWhite, width - 0.5f / density);
+              }),
               whole);
     // One physical pixel narrower: cut, and ended with the ellipsis.
-    const auto cut = drawn([&] { fonts_->drawTextFitted({4, 4}, text, kWhite, width - 1 / density); });
+    const auto cut = drawn([&] {
+      fonts_->drawTextFitted({4, 4}, text, kWhite, width - 1 / density);
+    });
     EXPECT_NE(cut, whole);
     int cuts = 0;
     for (std::size_t n = 1; n < text.size(); ++n)
@@ -298,7 +302,8 @@ TEST_F(FontSetTest, TextCacheIsBoundedByBytes) {
   int flushes = 0;
   for (int frame = 0; frame < 150; ++frame) {
     const std::string clock = "-0" + std::to_string(frame / 600) + ":" +
-                              std::to_string(10 + frame / 10 % 50) + "." + std::to_string(frame % 10);
+                              std::to_string(10 + frame / 10 % 50) + "." +
+                              std::to_string(frame % 10);
     fonts_->drawText({0, 0}, clock, kWhite, FontKind::Large);
     ASSERT_TRUE(fonts_->hasCachedText(clock, FontKind::Large));
     ASSERT_LE(fonts_->cachedTextBytes(FontKind::Large), FontSet::kMaxCachedTextBytes);
@@ -314,7 +319,8 @@ TEST_F(FontSetTest, WidthCacheRefusesNewWidthsWhenFull) {
   for (int i = 0; i < 4100; ++i) fonts_->textWidth("w" + std::to_string(i), FontKind::Normal);
   EXPECT_EQ(fonts_->cachedWidthCount(FontKind::Normal), 4096U);
   // Uncached widths are still measured.
-  const float measured = fonts_->textWidth("a rather longer text than the others", FontKind::Normal);
+  const float measured =
+      fonts_->textWidth("a rather longer text than the others", FontKind::Normal);
   EXPECT_GT(measured, fonts_->textWidth("w1", FontKind::Normal));
   EXPECT_EQ(fonts_->textWidth("a rather longer text than the others", FontKind::Normal), measured);
   EXPECT_EQ(fonts_->cachedWidthCount(FontKind::Normal), 4096U);

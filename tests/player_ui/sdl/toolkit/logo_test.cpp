@@ -68,10 +68,11 @@ TEST(RasterizeLogo, GivesExactlyTheAskedSize) {
     int width;
     int height;
   };
-  const std::vector<Case> cases{{Logo::Wide, 291, 110},  {Logo::Wide, 300, 110},  {Logo::Wide, 301, 97},
-                                {Logo::Wide, 40, 400},   {Logo::Wide, 1, 1},      {Logo::Wide, 560, 212},
-                                {Logo::Square, 256, 256}, {Logo::Square, 300, 100}, {Logo::Square, 33, 17},
-                                {Logo::Square, 16, 16}};
+  const std::vector<Case> cases{{Logo::Wide, 291, 110},   {Logo::Wide, 300, 110},
+                                {Logo::Wide, 301, 97},    {Logo::Wide, 40, 400},
+                                {Logo::Wide, 1, 1},       {Logo::Wide, 560, 212},
+                                {Logo::Square, 256, 256}, {Logo::Square, 300, 100},
+                                {Logo::Square, 33, 17},   {Logo::Square, 16, 16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     const SurfacePtr surface = rasterizeLogo(c.logo, c.width, c.height);

@@ -133,7 +133,8 @@ TEST_F(SdlCanvasTest, RoundedRectGradientFollowsOnlyTheHeight) {
       int y;
       float t;  // fraction of the height at the pixel centre
     };
-    for (const Row row : {Row{20, 0.0025f}, Row{70, 0.2525f}, Row{120, 0.5025f}, Row{219, 0.9975f}}) {
+    for (const Row row :
+         {Row{20, 0.0025f}, Row{70, 0.2525f}, Row{120, 0.5025f}, Row{219, 0.9975f}}) {
       SCOPED_TRACE("row " + std::to_string(row.y));
       for (const int x : {45, 60, 75}) {
         const Color c = pixel(x, row.y);
@@ -159,11 +160,23 @@ TEST_F(SdlCanvasTest, RoundedRectRadiusIsClamped) {
   };
   const std::vector<Case> cases{
       // Radius above half the smaller side: a pill, its ends half circles of radius 20.
-      {"pill", {20, 20, 100, 40}, 500, {{70, 21}, {21, 40}, {118, 40}, {70, 58}}, {{21, 21}, {23, 25}, {118, 58}}},
+      {"pill",
+       {20, 20, 100, 40},
+       500,
+       {{70, 21}, {21, 40}, {118, 40}, {70, 58}},
+       {{21, 21}, {23, 25}, {118, 58}}},
       // A square with a huge radius: a circle of radius 30 around (50, 50).
-      {"circle", {20, 20, 60, 60}, 31, {{50, 21}, {21, 50}, {78, 50}, {50, 78}, {30, 30}, {69, 69}}, {{21, 21}, {27, 27}, {72, 72}, {78, 21}}},
+      {"circle",
+       {20, 20, 60, 60},
+       31,
+       {{50, 21}, {21, 50}, {78, 50}, {50, 78}, {30, 30}, {69, 69}},
+       {{21, 21}, {27, 27}, {72, 72}, {78, 21}}},
       // A negative radius: square corners.
-      {"negative", {20, 20, 60, 40}, -5, {{20, 20}, {79, 20}, {20, 59}, {79, 59}}, {{19, 20}, {80, 59}}},
+      {"negative",
+       {20, 20, 60, 40},
+       -5,
+       {{20, 20}, {79, 20}, {20, 59}, {79, 59}},
+       {{19, 20}, {80, 59}}},
       {"zero", {20, 20, 60, 40}, 0, {{20, 20}, {79, 59}}, {{20, 60}, {80, 20}}},
       // A small radius rounds the corners only.
       {"small", {20, 20, 60, 40}, 10, {{30, 20}, {20, 30}, {22, 25}}, {{20, 20}, {79, 59}}},

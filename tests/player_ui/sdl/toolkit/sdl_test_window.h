@@ -26,8 +26,8 @@ class SdlWindowTest : public ::testing::Test {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       GTEST_SKIP() << "no display for a window: " << SDL_GetError();
     videoStarted_ = true;
-    window_ = SDL_CreateWindow("zel test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               kWidth, kHeight, 0);
+    window_ = SDL_CreateWindow("zel test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                               kHeight, 0);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
@@ -54,8 +54,8 @@ class SdlWindowTest : public ::testing::Test {
   // The pixels of the rectangle, row by row, as colour words.
   std::vector<player_ui::sdl::Color> pixels(SDL_Rect area) {
     std::vector<player_ui::sdl::Color> out(static_cast<std::size_t>(area.w) * area.h);
-    const int read = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, out.data(),
-                                          area.w * 4);
+    const int read =
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, out.data(), area.w * 4);
     EXPECT_EQ(read, 0) << SDL_GetError();
     return out;
   }
