@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "core/api/keylock_engine.h"
-#include "player_ui/sdl/toolkit/language.h"
+#include "player_ui/sdl/toolkit/translations/language.h"
 
 namespace zel::player_ui::sdl {
 

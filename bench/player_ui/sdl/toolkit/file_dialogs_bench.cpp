@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "player_ui/sdl/toolkit/zenity_file_dialogs.h"
+#include "player_ui/sdl/toolkit/dialogs/zenity_file_dialogs.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::player_ui::sdl {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "player_ui/sdl/toolkit/font_set.h"
-#include "player_ui/sdl/toolkit/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/text/font_set.h"
+#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
 
 namespace zel::player_ui::sdl {
 namespace {

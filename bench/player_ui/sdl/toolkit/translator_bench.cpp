@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "player_ui/sdl/toolkit/translator.h"
+#include "player_ui/sdl/toolkit/translations/translator.h"
 
-namespace zel::player_ui::sdl::toolkit {
+namespace zel::player_ui::sdl {
 namespace {
 
 void plainLabel(benchmark::State& state) {
@@ -56,4 +56,4 @@ void switchLanguage(benchmark::State& state) {
 BENCHMARK(switchLanguage);
 
 }  // namespace
-}  // namespace zel::player_ui::sdl::toolkit
+}  // namespace zel::player_ui::sdl
