@@ -1,0 +1,61 @@
+#include "player_ui/sdl/layout/default_arrangement.h"
+
+#include <algorithm>
+
+#include "player_ui/sdl/layout/clamp_to_display.h"
+
+namespace zel::player_ui::sdl {
+
+namespace {
+
+constexpr std::int32_t gap = 12;  // between the windows of the row
+// Between the decks and the library, and between the beat view and the crossfader.
+constexpr std::int32_t rowSpacing = 48;
+constexpr std::int32_t minBeatsHeight = 100;
+constexpr std::int32_t minLibraryHeight = 300;
+constexpr std::int32_t playlistWidth = 560;
+constexpr std::int32_t playlistHeight = 640;
+
+}  // namespace
+
+LayoutState defaultWindowArrangement(const Placement& display, const ArrangementSizes& sizes) {
+  const auto fit = [&](Placement rect) { return clampToDisplay(rect, display); };
+  const std::int32_t rowWidth = 2 * sizes.deckWidth + sizes.mixerWidth + 2 * gap;
+  const std::int32_t x0 = display.x + std::max((display.w - rowWidth) / 2, 0);
+  const std::int32_t top = display.y;
+  const std::int32_t middleX = x0 + sizes.deckWidth + gap;
+  const std::int32_t bandTop = top + sizes.deckHeight + rowSpacing;
+  const std::int32_t libraryWidth = std::min(display.w, rowWidth);
+
+  LayoutState state;
+  state.players = {
+      {fit({x0, top, sizes.deckWidth, sizes.deckHeight}), 1, false, false},
+      {fit({middleX + sizes.mixerWidth + gap, top, sizes.deckWidth, sizes.deckHeight}), 2, false,
+       false},
+  };
+  const std::int32_t beatsHeight =
+      std::max(sizes.deckHeight - sizes.mixerHeight - rowSpacing, minBeatsHeight);
+  state.beats = {true, fit({middleX, top, sizes.mixerWidth, beatsHeight})};
+  state.beatsVertical = true;
+  state.mixer = {true, fit({middleX, top + sizes.deckHeight - sizes.mixerHeight, sizes.mixerWidth,
+                            sizes.mixerHeight})};
+  const std::int32_t libraryHeight =
+      std::min(sizes.libraryHeight,
+               std::max(display.h - (sizes.deckHeight + rowSpacing) - gap, minLibraryHeight));
+  state.library = fit({x0, bandTop, libraryWidth, libraryHeight});
+  state.playlist = {false, fit({x0 + libraryWidth + gap, bandTop, playlistWidth, playlistHeight})};
+  state.mode = WindowMode::separate;
+  return state;
+}
+
+MdiLayout defaultMdiLayout() {
+  MdiLayout mdi;
+  mdi.playerSides = {1, 2};
+  mdi.playerFlags = {{}, {}};
+  mdi.mixerOpen = true;
+  mdi.playlistOpen = false;
+  mdi.beatsOpen = true;
+  return mdi;
+}
+
+}  // namespace zel::player_ui::sdl

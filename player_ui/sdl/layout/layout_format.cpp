@@ -1,0 +1,42 @@
+#include "player_ui/sdl/layout/layout_format.h"
+
+#include <array>
+
+namespace zel::player_ui::sdl {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> sideWords = {"-", "A", "B"};
+
+std::optional<std::string> outside(std::string_view name, std::int32_t value, std::int32_t low,
+                                   std::int32_t high) {
+  if (value >= low && value <= high) return std::nullopt;
+  return std::string(name) + " " + std::to_string(value) + " is outside " + std::to_string(low) +
+         " to " + std::to_string(high);
+}
+
+}  // namespace
+
+std::optional<std::string> layoutSizeProblem(std::int32_t width, std::int32_t height) {
+  if (auto problem = outside("width", width, minLayoutExtent, maxLayoutExtent)) return problem;
+  return outside("height", height, minLayoutExtent, maxLayoutExtent);
+}
+
+std::optional<std::string> layoutRectangleProblem(const Placement& rect) {
+  if (auto problem = outside("x", rect.x, -maxLayoutOffset, maxLayoutOffset)) return problem;
+  if (auto problem = outside("y", rect.y, -maxLayoutOffset, maxLayoutOffset)) return problem;
+  return layoutSizeProblem(rect.w, rect.h);
+}
+
+std::optional<std::string_view> layoutSideWord(std::uint8_t side) {
+  if (side >= sideWords.size()) return std::nullopt;
+  return sideWords[side];
+}
+
+std::optional<std::uint8_t> parseLayoutSide(std::string_view word) {
+  for (std::size_t side = 0; side < sideWords.size(); ++side)
+    if (word == sideWords[side]) return static_cast<std::uint8_t>(side);
+  return std::nullopt;
+}
+
+}  // namespace zel::player_ui::sdl

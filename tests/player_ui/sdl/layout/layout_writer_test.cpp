@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "player_ui/sdl/layout/default_arrangement.h"
+#include "player_ui/sdl/layout/layout_file.h"
+#include "tests/player_ui/sdl/layout/layout_samples.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace zel::player_ui::sdl {
+namespace {
+
+using test::exampleLayout;
+using test::fullLayout;
+
+TEST(LayoutWriter, WritesEveryLineInItsOrder) {
+  EXPECT_EQ(writeLayout(exampleLayout()), test::exampleText());
+  EXPECT_EQ(writeLayout(fullLayout()), test::fullText());
+}
+
+LayoutState changed(LayoutState state, const std::function<void(LayoutState&)>& change) {
+  change(state);
+  return state;
+}
+
+LayoutState withMdi(LayoutState state, const std::function<void(MdiLayout&)>& change) {
+  if (!state.mdi) {
+    state.mdi = MdiLayout{};
+    state.mdi->playerSides = {1};
+    state.mdi->playerFlags = {{}};
+    state.mdi->maximized = true;
+  }
+  change(*state.mdi);
+  return state;
+}
+
+struct RoundTrip {
+  std::string name;
+  LayoutState state;
+};
+
+std::vector<RoundTrip> roundTrips() {
+  const Placement display{0, 0, 1920, 1080};
+  return {
+      {"the example", exampleLayout()},
+      {"every kind of line", fullLayout()},
+      {"default arrangement 1920 x 1080", defaultWindowArrangement(display, {})},
+      {"default arrangement 1000 x 700", defaultWindowArrangement({0, 0, 1000, 700}, {})},
+      {"default arrangement on a second display",
+       defaultWindowArrangement({1920, -200, 2560, 1440}, {})},
+      {"default one-window part, maximized", changed(defaultWindowArrangement(display, {}),
+                                                     [](LayoutState& s) {
+                                                       s.mode = WindowMode::oneWindow;
+                                                       s.mdi = defaultMdiLayout();
+                                                       s.mdi->maximized = true;
+                                                     })},
+      {"limits at their edges", changed(exampleLayout(),
+                                        [](LayoutState& s) {
+                                          s.players[0].rect = {-80000, -80000, 100, 100};
+                                          s.players[1].rect = {80000, 80000, 20000, 20000};
+                                          s.mixer.rect = {0, 0, 100, 20000};
+                                        })},
+      {"32 decks with every side and flag", changed(exampleLayout(),
+                                                    [](LayoutState& s) {
+                                                      s.players.clear();
+                                                      for (int i = 0; i < 32; ++i)
+                                                        s.players.push_back(
+                                                            {{i * 10, -i, 380, 514},
+                                                             static_cast<std::uint8_t>(i % 3),
+                                                             i % 2 == 0,
+                                                             i % 4 < 2});
+                                                    })},
+      {"one deck, everything closed, horizontal beats", changed(exampleLayout(),
+                                                                [](LayoutState& s) {
+                                                                  s.players.resize(1);
+                                                                  s.mixer.open = false;
+                                                                  s.beats.open = false;
+                                                                  s.beatsVertical = false;
+                                                                })},
+      {"one-window part in separate mode", withMdi(exampleLayout(), [](MdiLayout&) {})},
+      {"no deck panes, full-screen, a window size", withMdi(exampleLayout(),
+                                                            [](MdiLayout& m) {
+                                                              m.playerSides.clear();
+                                                              m.playerFlags.clear();
+                                                              m.fullscreen = true;
+                                                              m.maximized = false;
+                                                              m.windowWidth = 100;
+                                                              m.windowHeight = 20000;
+                                                            })},
+      {"32 deck panes, all without a place", withMdi(fullLayout(),
+                                                     [](MdiLayout& m) {
+                                                       m.playerSides.assign(32, 2);
+                                                       m.playerFlags.assign(32, {true, false});
+                                                       m.paneRects->players.assign(32,
+                                                                                   std::nullopt);
+                                                       m.paneRects->mixer.reset();
+                                                       m.paneRects->beats.reset();
+                                                     })},
+      {"every tool pane placed", withMdi(fullLayout(),
+                                         [](MdiLayout& m) {
+                                           m.paneRects->playlist = Placement{1, 2, 300, 400};
+                                         })},
+  };
+}
+
+TEST(LayoutWriter, WhatIsWrittenReadsBackAsItWas) {
+  for (const RoundTrip& c : roundTrips()) {
+    SCOPED_TRACE(c.name);
+    const auto text = writeLayout(c.state);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    const auto read = readLayout(*text);
+    ASSERT_TRUE(read.has_value()) << read.error();
+    EXPECT_EQ(*read, c.state);
+  }
+}
+
+TEST(LayoutWriter, AOneWindowWithoutSizeOrMaximizedReadsBackMaximized) {
+  LayoutState state = exampleLayout();
+  state.mdi = defaultMdiLayout();  // neither maximized nor a size
+  const auto text = writeLayout(state);
+  ASSERT_TRUE(text.has_value()) << text.error();
+  EXPECT_EQ(text->find("mdi window"), std::string::npos);
+  EXPECT_TRUE(
+      text->ends_with("mdi player A\n"
+                      "mdi player B\n"
+                      "mdi fullscreen off\n"
+                      "mdi mixer open\n"
+                      "mdi playlist closed\n"
+                      "mdi beats open\n"));
+  const auto read = readLayout(*text);
+  ASSERT_TRUE(read.has_value()) << read.error();
+  state.mdi->maximized = true;
+  EXPECT_EQ(*read, state);
+
+  // A maximized window does not keep its size in the file either.
+  LayoutState sized = exampleLayout();
+  sized.mdi = defaultMdiLayout();
+  sized.mdi->maximized = true;
+  sized.mdi->windowWidth = 1280;
+  sized.mdi->windowHeight = 720;
+  const auto maximized = readLayout(writeLayout(sized).value());
+  ASSERT_TRUE(maximized.has_value()) << maximized.error();
+  EXPECT_TRUE(maximized->mdi->maximized);
+  EXPECT_EQ(maximized->mdi->windowWidth, 0);
+  EXPECT_EQ(maximized->mdi->windowHeight, 0);
+}
+
+struct Refused {
+  std::string name;
+  LayoutState state;
+  std::string error;
+};
+
+std::vector<Refused> refusedLayouts() {
+  const auto separate = [](const std::function<void(LayoutState&)>& change) {
+    return changed(exampleLayout(), change);
+  };
+  const auto oneWindow = [](const std::function<void(MdiLayout&)>& change) {
+    return withMdi(fullLayout(), change);
+  };
+  return {
+      {"a new layout", LayoutState{}, "no deck"},
+      {"no deck", separate([](LayoutState& s) { s.players.clear(); }), "no deck"},
+      {"33 decks", separate([](LayoutState& s) { s.players.resize(33, s.players[0]); }),
+       "33 decks, at most 32"},
+      {"a deck window narrower than 100",
+       separate([](LayoutState& s) { s.players[1].rect.w = 99; }),
+       "deck 2 window: width 99 is outside 100 to 20000"},
+      {"a deck window lower than 100", separate([](LayoutState& s) { s.players[0].rect.h = 0; }),
+       "deck 1 window: height 0 is outside 100 to 20000"},
+      {"a deck window far out", separate([](LayoutState& s) { s.players[0].rect.x = -80001; }),
+       "deck 1 window: x -80001 is outside -80000 to 80000"},
+      {"an unknown crossfader side", separate([](LayoutState& s) { s.players[1].side = 3; }),
+       "deck 2: crossfader side 3 is not 0, 1 or 2"},
+      {"an unknown window mode",
+       separate([](LayoutState& s) { s.mode = static_cast<WindowMode>(2); }),
+       "unknown window mode 2"},
+      {"the library window", separate([](LayoutState& s) { s.library.y = 80001; }),
+       "library window: y 80001 is outside -80000 to 80000"},
+      {"the mixer window", separate([](LayoutState& s) { s.mixer.rect.w = 20001; }),
+       "mixer window: width 20001 is outside 100 to 20000"},
+      {"a closed playlist window", separate([](LayoutState& s) {
+         s.playlist = {false, {}};
+       }),
+       "playlist window: width 0 is outside 100 to 20000"},
+      {"the beats window", separate([](LayoutState& s) { s.beats.rect.h = 99; }),
+       "beats window: height 99 is outside 100 to 20000"},
+      {"33 deck panes", oneWindow([](MdiLayout& m) {
+         m.playerSides.resize(33, 1);
+         m.playerFlags.resize(33);
+         m.paneRects->players.resize(33);
+       }),
+       "33 deck panes, at most 32"},
+      {"an unknown pane side", oneWindow([](MdiLayout& m) { m.playerSides[2] = 255; }),
+       "deck pane 3: crossfader side 255 is not 0, 1 or 2"},
+      {"fewer flag pairs than deck panes",
+       oneWindow([](MdiLayout& m) { m.playerFlags.pop_back(); }), "3 deck panes but 2 flag pairs"},
+      {"more flag pairs than deck panes",
+       oneWindow([](MdiLayout& m) { m.playerFlags.emplace_back(); }),
+       "3 deck panes but 4 flag pairs"},
+      {"a one window narrower than 100", oneWindow([](MdiLayout& m) { m.windowWidth = 99; }),
+       "one window size: width 99 is outside 100 to 20000"},
+      {"a one window higher than 20000", oneWindow([](MdiLayout& m) { m.windowHeight = 20001; }),
+       "one window size: height 20001 is outside 100 to 20000"},
+      {"a pane area off the origin", oneWindow([](MdiLayout& m) { m.paneRects->area.x = 5; }),
+       "pane area: it does not start at 0, 0"},
+      {"a pane area lower than 100", oneWindow([](MdiLayout& m) { m.paneRects->area.h = 50; }),
+       "pane area: height 50 is outside 100 to 20000"},
+      {"fewer pane rectangles than deck panes",
+       oneWindow([](MdiLayout& m) { m.paneRects->players.pop_back(); }),
+       "3 deck panes but 2 pane rectangles"},
+      {"a deck pane narrower than 100",
+       oneWindow([](MdiLayout& m) { m.paneRects->players[2]->w = 10; }),
+       "deck pane 3: width 10 is outside 100 to 20000"},
+      {"the mixer pane", oneWindow([](MdiLayout& m) { m.paneRects->mixer->y = -90000; }),
+       "mixer pane: y -90000 is outside -80000 to 80000"},
+      {"the playlist pane", oneWindow([](MdiLayout& m) {
+         m.paneRects->playlist = Placement{0, 0, 99, 99};
+       }),
+       "playlist pane: width 99 is outside 100 to 20000"},
+      {"the beats pane", oneWindow([](MdiLayout& m) { m.paneRects->beats->h = 20001; }),
+       "beats pane: height 20001 is outside 100 to 20000"},
+      {"no library pane", oneWindow([](MdiLayout& m) { m.paneRects->library = {}; }),
+       "library pane: width 0 is outside 100 to 20000"},
+  };
+}
+
+TEST(LayoutWriter, RefusesEveryLayoutTheReaderWouldReject) {
+  const zel::test::TempDir dir;
+  const auto path = dir.file("layout");
+  ASSERT_TRUE(saveLayoutFile(path, fullLayout()).has_value());
+  for (const Refused& c : refusedLayouts()) {
+    SCOPED_TRACE(c.name);
+    const auto text = writeLayout(c.state);
+    ASSERT_FALSE(text.has_value());
+    EXPECT_EQ(text.error(), "cannot write the layout: " + c.error);
+    const auto saved = saveLayoutFile(path, c.state);
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error(), "cannot write the layout to " + path.string() + ": " + c.error);
+    EXPECT_EQ(zel::test::readFileText(path), test::fullText());
+  }
+}
+
+TEST(LayoutWriter, SizesThatAreNotWrittenAreNotChecked) {
+  // Without a written size line the window reads back maximized; its stored size is no fault.
+  for (const auto& [maximized, width, height] :
+       {std::tuple{true, 50, 50}, {false, 0, 700}, {false, -5, 700}, {false, 900, 0}}) {
+    LayoutState state = withMdi(exampleLayout(), [&](MdiLayout& m) {
+      m.maximized = maximized;
+      m.windowWidth = width;
+      m.windowHeight = height;
+    });
+    const auto text = writeLayout(state);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    const auto read = readLayout(*text);
+    ASSERT_TRUE(read.has_value()) << read.error();
+    EXPECT_TRUE(read->mdi->maximized);
+  }
+}
+
+}  // namespace
+}  // namespace zel::player_ui::sdl
