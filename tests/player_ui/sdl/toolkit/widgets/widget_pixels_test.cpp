@@ -21,6 +21,7 @@
 #include "player_ui/sdl/toolkit/widgets/stepper.h"
 #include "player_ui/sdl/toolkit/widgets/text_button.h"
 #include "tests/support/font_window_test.h"
+#include "tests/support/pixel_colours.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -29,21 +30,11 @@ namespace {
 constexpr int tolerance = 4;
 
 bool near(Color actual, Color expected, int slack = tolerance) {
-  return std::abs(redOf(actual) - redOf(expected)) <= slack &&
-         std::abs(greenOf(actual) - greenOf(expected)) <= slack &&
-         std::abs(blueOf(actual) - blueOf(expected)) <= slack;
+  return test::nearColour(actual, expected, slack);
 }
 
-std::string rgbText(Color c) {
-  return std::to_string(redOf(c)) + "," + std::to_string(greenOf(c)) + "," +
-         std::to_string(blueOf(c));
-}
-
-Color midColour(Color top, Color bottom) {
-  return rgba(static_cast<std::uint8_t>((redOf(top) + redOf(bottom)) / 2),
-              static_cast<std::uint8_t>((greenOf(top) + greenOf(bottom)) / 2),
-              static_cast<std::uint8_t>((blueOf(top) + blueOf(bottom)) / 2));
-}
+using test::midColour;
+using test::rgbText;
 
 class WidgetPixels : public test::FontWindowTest {
  protected:

@@ -1,0 +1,144 @@
+// One frame of a track list of 100 and of 100,000 rows, shown as a share of a 60 Hz frame
+// ("frame_share": 1 would use the whole frame). Only the rows in view are drawn, so both sizes
+// should cost the same. Three canvases: one that draws nothing (the list's own work: finding the
+// rows, making the cell texts), and the software renderer into a 1280 x 720 surface with every
+// text cached (a list at rest) and with the list scrolling 7 units a frame (a fling: a new row's
+// texts every few frames).
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/text/font_set.h"
+#include "player_ui/sdl/toolkit/widgets/track_list.h"
+
+namespace zel::player_ui::sdl {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// Takes every call and draws nothing, but measures texts as a font would (roughly).
+class NullCanvas final : public Canvas {
+ public:
+  void fillRect(const Rect&, Color) override {}
+  void fillTriangle(Point, Point, Point, Color) override {}
+  void fillRoundedRect(const Rect&, float, Color, Color) override {}
+  void drawText(Point, std::string_view text, Color) override { benchmark::DoNotOptimize(text); }
+  void drawTextFitted(Point, std::string_view text, Color, float) override {
+    benchmark::DoNotOptimize(text);
+  }
+  float lineHeight() override { return 22; }
+  float textWidth(std::string_view text) override { return 8 * static_cast<float>(text.size()); }
+  void drawLargeText(Point, std::string_view, Color) override {}
+  float largeLineHeight() override { return 55; }
+  float largeTextWidth(std::string_view text) override {
+    return 20 * static_cast<float>(text.size());
+  }
+  void setTextScale(float) override {}
+  void drawLogo(Logo, const Rect&, std::uint8_t) override {}
+  void setClip(const std::optional<Rect>&) override {}
+};
+
+std::vector<core::api::LibraryTrack> collection(std::size_t count) {
+  std::vector<core::api::LibraryTrack> rows(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    auto& t = rows[i];
+    t.id = static_cast<std::int64_t>(i) + 1;
+    t.artist = "Artist number " + std::to_string(i % 977);
+    t.title = "A title of track " + std::to_string(i) + " that is longer than its column";
+    t.genre = i % 3 == 0 ? "Deep House" : "Techno";
+    t.year = 1990 + static_cast<std::int64_t>(i % 35);
+    if (i % 5 != 0) t.bpm = 118 + static_cast<double>(i % 140) / 10;
+    t.duration = 180 + static_cast<double>(i % 400);
+    t.missing = i % 41 == 0;
+  }
+  return rows;
+}
+
+// Times the frames itself: the library's own figures cannot be read inside the benchmark.
+template <typename Frame>
+void runFrames(benchmark::State& state, Frame frame) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) frame();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["frame_share"] = seconds / static_cast<double>(state.iterations()) * 60;
+}
+
+// A list filling a 1280 x 720 window below a header, scrolled to the middle.
+std::unique_ptr<TrackList> makeList(std::size_t rows) {
+  auto list = std::make_unique<TrackList>([] { return SteadyTime{}; });
+  list->rect = {10, 40, kWidth - 20, kHeight - 50};
+  list->setRows(collection(rows), false);
+  list->scrollBy(-list->maxOffset() / 2);
+  list->selection = static_cast<std::uint64_t>(list->offset / list->rowHeight()) + 3;
+  return list;
+}
+
+// The software renderer and a font set, as a window has them.
+class Window {
+ public:
+  Window() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    auto fonts = FontSet::create(renderer_, ZEL_BENCH_FONT_FILE);
+    if (!fonts) {
+      std::fprintf(stderr, "%s\n", fonts.error().c_str());
+      std::abort();
+    }
+    fonts_ = std::move(*fonts);
+  }
+  ~Window() {
+    fonts_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  void draw(TrackList& list) {
+    SdlCanvas canvas(renderer_, *fonts_, nullptr, 1);
+    list.draw(canvas);
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FontSet> fonts_;
+};
+
+void listAlone(benchmark::State& state) {
+  const auto list = makeList(static_cast<std::size_t>(state.range(0)));
+  NullCanvas canvas;
+  runFrames(state, [&] { list->draw(canvas); });
+}
+BENCHMARK(listAlone)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void restingFrame(benchmark::State& state) {
+  const auto list = makeList(static_cast<std::size_t>(state.range(0)));
+  Window window;
+  window.draw(*list);
+  runFrames(state, [&] { window.draw(*list); });
+}
+BENCHMARK(restingFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void scrollingFrame(benchmark::State& state) {
+  const auto list = makeList(static_cast<std::size_t>(state.range(0)));
+  Window window;
+  const float start = list->offset;
+  runFrames(state, [&] {
+    list->scrollBy(-7);
+    if (list->offset >= list->maxOffset()) list->offset = start / 2;
+    window.draw(*list);
+  });
+}
+BENCHMARK(scrollingFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zel::player_ui::sdl
