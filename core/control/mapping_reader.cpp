@@ -59,8 +59,8 @@ constexpr std::int64_t highestDeck = UINT32_MAX;
 
 std::optional<std::string> deckTooHigh(const toml::table& entry, std::int64_t deck) {
   if (deck <= highestDeck) return std::nullopt;
-  return nodeLine(entry) + ": deck = " + std::to_string(deck) + " is too high, the highest deck is " +
-         std::to_string(highestDeck);
+  return nodeLine(entry) + ": deck = " + std::to_string(deck) +
+         " is too high, the highest deck is " + std::to_string(highestDeck);
 }
 
 // --- The nesting guard ---------------------------------------------------------------------

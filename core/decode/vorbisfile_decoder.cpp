@@ -80,6 +80,8 @@ std::expected<std::unique_ptr<VorbisfileDecoder>, std::string> VorbisfileDecoder
   const ogg_int64_t total = ov_seekable(vorbis) ? ov_pcm_total(vorbis, -1) : OV_EINVAL;
   format.frames = total > 0 ? static_cast<std::uint64_t>(total) : 0;
   decoder->mix_.emplace(StereoMix::vorbisOrder(format.channels));
+  // A failed file read that the library got over while opening is no failure of the stream.
+  decoder->file_.clearError();
   return decoder;
 }
 

@@ -279,7 +279,8 @@ std::expected<void, std::string> writeSettingsFile(const std::filesystem::path& 
   if (!existing) return failed("the file there cannot be read: " + existing.error());
   std::optional<mode_t> keptMode;
   if (*existing) {
-    if (auto why = notSettings((*existing)->text)) return failed("the file there cannot be read: " + *why);
+    if (auto why = notSettings((*existing)->text))
+      return failed("the file there cannot be read: " + *why);
     keptMode = (*existing)->mode;
   }
 

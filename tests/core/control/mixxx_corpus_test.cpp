@@ -97,15 +97,17 @@ std::vector<std::string> makeCorpus() {
   texts.push_back("<?xml version=\"1.0\" encoding=\"UTF-16\"?><MixxxMIDIPreset/>");
   texts.push_back("<MixxxMIDIPreset><info><name>" + std::string(1 << 20, 'n') +
                   "</name></info><controller id=\"x\"/></MixxxMIDIPreset>");
-  constexpr char zeros[] = "<MixxxMIDIPreset><info><name>a\0b</name></info><controller id=\"\0\"/></MixxxMIDIPreset>";
+  constexpr char zeros[] =
+      "<MixxxMIDIPreset><info><name>a\0b</name></info><controller id=\"\0\"/></MixxxMIDIPreset>";
   texts.push_back(std::string(zeros, sizeof zeros - 1));
 
   // Absurd numbers and groups where the conversion reads them.
   for (const std::string_view number : {"0x", "-", "0x-1", "99999999999", "-2147483649", "0xFFFFFFFFF",
                                     "2147483647", "-2147483648", "1e3", " 0x90 ", "0x9G", "&#48;x90"}) {
-    texts.push_back(withControl("<control><group>[Channel1]</group><key>play</key><status>" + std::string(number) +
-                                "</status><midino>" + std::string(number) + "</midino></control>"));
-    texts.push_back(withControl("<control><group>[Channel" + std::string(number) +
+    const std::string text(number);
+    texts.push_back(withControl("<control><group>[Channel1]</group><key>play</key><status>" + text +
+                                "</status><midino>" + text + "</midino></control>"));
+    texts.push_back(withControl("<control><group>[Channel" + text +
                                 "]</group><key>play</key><status>0x90</status><midino>1</midino></control>"));
   }
   std::string many = "<MixxxMIDIPreset><controller id=\"many\"><controls>";

@@ -229,19 +229,30 @@ TEST(DecoderCorruptFiles, GiveErrorsOrAudioButNeverCrash) {
 // The peak of everything the track gives until it finishes.
 float playedPeak(api::AudioSource& source) {
   float peak = 0;
-  for (const float sample : testing::readSource(source, UINT64_MAX / 4)) peak = std::max(peak, std::fabs(sample));
+  for (const float sample : testing::readSource(source, UINT64_MAX / 4))
+    peak = std::max(peak, std::fabs(sample));
   return peak;
 }
 
-TEST(DamagedOggVorbis, ABrokenSetupHeaderFailsTheLoadOrPlaysAndNeverCrashes) {
+// An Ogg Vorbis file of 150000 frames (more than two memory chunks) and its setup header.
+class DamagedOggVorbis : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto original = dir.file("original.ogg");
+    zel::test::writeAudioFile(original, testing::twoVoices(150000), AudioFileType::oggVorbis);
+    bytes = readBytes(original);
+    const auto setup = testing::findSetupHeader(bytes);
+    ASSERT_TRUE(setup);
+    setupBytes = setup->last - setup->first;
+    ASSERT_GT(setupBytes, 1000u);
+  }
+
   zel::test::TempDir dir;
-  const auto original = dir.file("original.ogg");
-  zel::test::writeAudioFile(original, testing::twoVoices(150000), AudioFileType::oggVorbis);
-  const std::vector<unsigned char> bytes = readBytes(original);
-  const auto setup = testing::findSetupHeader(bytes);
-  ASSERT_TRUE(setup);
-  const std::size_t setupBytes = setup->last - setup->first;
-  ASSERT_GT(setupBytes, 1000u);
+  std::vector<unsigned char> bytes;
+  std::size_t setupBytes = 0;
+};
+
+TEST_F(DamagedOggVorbis, ABrokenSetupHeaderFailsTheLoadOrPlaysAndNeverCrashes) {
 
   // Bytes changed all over the header, one to three at a time, in several patterns.
   constexpr unsigned char masks[] = {0x01, 0x10, 0x80, 0xFF, 0x5A};
@@ -284,18 +295,11 @@ TEST(DamagedOggVorbis, ABrokenSetupHeaderFailsTheLoadOrPlaysAndNeverCrashes) {
   EXPECT_GT(played, 0) << summary;
 }
 
-TEST(DamagedOggVorbis, TheDecoderKeepsItsFirstFailureForEveryLaterReadAndSeek) {
-  zel::test::TempDir dir;
-  const auto original = dir.file("original.ogg");
-  zel::test::writeAudioFile(original, testing::twoVoices(150000), AudioFileType::oggVorbis);
-  const std::vector<unsigned char> bytes = readBytes(original);
-  const auto setup = testing::findSetupHeader(bytes);
-  ASSERT_TRUE(setup);
-
+TEST_F(DamagedOggVorbis, TheDecoderKeepsItsFirstFailureForEveryLaterReadAndSeek) {
   // The first damage that the library accepts at opening and fails on at the first read.
   std::unique_ptr<VorbisfileDecoder> decoder;
   std::string failure;
-  for (std::size_t offset = 0; offset + 2 < setup->last - setup->first && !decoder; offset += 16) {
+  for (std::size_t offset = 0; offset + 2 < setupBytes && !decoder; offset += 16) {
     const auto path = dir.file("damaged" + std::to_string(offset) + ".ogg");
     writeBytes(path, *testing::damageSetupHeader(bytes, offset, 2, 0x5A));
     auto file = InputFile::open(path);
@@ -322,13 +326,18 @@ TEST(DamagedOggVorbis, TheDecoderKeepsItsFirstFailureForEveryLaterReadAndSeek) {
   }
 }
 
+std::vector<unsigned char> firstBytes(const std::vector<unsigned char>& bytes, std::size_t count) {
+  return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
 // Where the audio of a FLAC file begins: after "fLaC" and its metadata blocks, the last of
 // which has the top bit of its type byte set.
 std::size_t flacAudioStart(const std::vector<unsigned char>& bytes) {
   std::size_t at = 4;
   for (;;) {
     const bool last = (bytes.at(at) & 0x80) != 0;
-    const std::size_t length = std::size_t{bytes.at(at + 1)} << 16 | std::size_t{bytes.at(at + 2)} << 8 | bytes.at(at + 3);
+    const std::size_t length =
+        std::size_t{bytes.at(at + 1)} << 16 | std::size_t{bytes.at(at + 2)} << 8 | bytes.at(at + 3);
     at += 4 + length;
     if (last) return at;
   }
@@ -353,7 +362,7 @@ TEST(DecoderCorruptFiles, AFlacFileCutAfterItsHeaderIsADecodingError) {
   };
   for (const Case& c : cases) {
     const auto path = dir.file(std::string(c.name) + ".flac");
-    writeBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.bytes)));
+    writeBytes(path, firstBytes(bytes, c.bytes));
     const std::string expected = "cannot decode " + path.native() + ": " + c.reason;
     for (const std::uint32_t rate : {44100u, 48000u}) {
       auto decoder = openDecoder(path, rate);
@@ -366,7 +375,7 @@ TEST(DecoderCorruptFiles, AFlacFileCutAfterItsHeaderIsADecodingError) {
   }
   // Cut after its first frames, the file still opens and plays what it has.
   const auto longer = dir.file("after the first frames.flac");
-  writeBytes(longer, std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(audio + 20000)));
+  writeBytes(longer, firstBytes(bytes, audio + 20000));
   auto source = openTrackSource(longer, SourceOptions{.sampleRate = 44100, .maxMemoryFrames = 1 << 30});
   ASSERT_TRUE(source) << source.error();
   EXPECT_EQ((*source)->length(), 3u * 44100u);

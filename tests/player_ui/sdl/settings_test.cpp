@@ -316,8 +316,9 @@ TEST_F(SettingsFile, AFileEditedElsewhereKeepsItsValuesThroughASave) {
 
 TEST_F(SettingsFile, AFileWithoutTheHeaderIsNeverReplaced) {
   const std::string why = "it does not begin with \"zel-settings 1\"";
-  for (const std::string& text : {std::string("zel-settings 2\nbuffer-frames 512\n"), std::string("# mine\n") + std::string(fullText),
-                                  std::string("\0\0\0\0", 4), std::string("\n")}) {
+  for (const std::string& text :
+       {std::string("zel-settings 2\nbuffer-frames 512\n"), "# mine\n" + std::string(fullText),
+        std::string("\0\0\0\0", 4), std::string("\n")}) {
     writeText(path, text);
     const auto saved = saveLanguageSetting(path, Language::german);
     ASSERT_FALSE(saved.has_value()) << text;
