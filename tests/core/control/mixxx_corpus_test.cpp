@@ -12,6 +12,7 @@
 
 #include "core/control/mapping_reader.h"
 #include "core/control/mixxx_preset_import.h"
+#include "tests/support/damaged_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::core::control {
@@ -62,23 +63,13 @@ std::string withControl(const std::string& control) {
 }
 
 std::vector<std::string> makeCorpus() {
-  std::vector<std::string> texts;
-  // Cut anywhere (every third length).
-  for (std::size_t length = 0; length < goodPreset.size(); length += 3)
-    texts.push_back(goodPreset.substr(0, length));
-
+  std::vector<std::string> texts = test::cutsOf(goodPreset, 3);
   std::mt19937 random(20240612);
   const std::string xmlBytes = "<>/=\"' \n\t&;#x0123456789abcdefABCDEF[]ChannelMixxxMIDIPreset!-?";
   for (int i = 0; i < 300; ++i) {
-    std::string changed = goodPreset;
-    for (int j = 0; j < 4; ++j) changed[random() % changed.size()] = static_cast<char>(random() % 256);
-    texts.push_back(changed);
-    std::string bytes(1 + random() % 800, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() % 256);
-    texts.push_back(bytes);
-    std::string text = "<MixxxMIDIPreset>";
-    for (std::size_t n = random() % 800; n > 0; --n) text += xmlBytes[random() % xmlBytes.size()];
-    texts.push_back(text);
+    texts.push_back(test::withChangedBytes(goodPreset, 4, random));
+    texts.push_back(test::randomBytes(800, random));
+    texts.push_back("<MixxxMIDIPreset>" + test::randomTextOf(xmlBytes, 800, random));
   }
 
   // Deep nesting, entity tricks (no DTD is expanded, no outside file read), odd encodings.

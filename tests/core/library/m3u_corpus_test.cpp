@@ -15,6 +15,7 @@
 #include "tests/core/library/test_files.h"
 #include "tests/core/library/test_library.h"
 #include "tests/support/audio_files.h"
+#include "tests/support/damaged_text.h"
 
 namespace zel::core::library {
 namespace {
@@ -39,22 +40,14 @@ class M3uCorpus : public fixtures::LibraryTest {
   }
 
   std::vector<std::string> corpus() const {
-    std::vector<std::string> texts;
     const std::string good = goodList();
-    for (std::size_t length = 0; length <= good.size(); length += 2) texts.push_back(good.substr(0, length));
-
+    std::vector<std::string> texts = zel::test::cutsOf(good, 2);
     std::mt19937 random(20240613);
     const std::string listBytes = "#EXTM3U:,/\\.%0123456789abcdefABCDEF\r\n\t file:///a.wav\xEF\xBB\xBF";
     for (int i = 0; i < 150; ++i) {
-      std::string changed = good;
-      for (int j = 0; j < 3; ++j) changed[random() % changed.size()] = static_cast<char>(random() % 256);
-      texts.push_back(changed);
-      std::string bytes(random() % 600, '\0');
-      for (char& c : bytes) c = static_cast<char>(random() % 256);
-      texts.push_back(bytes);
-      std::string text;
-      for (std::size_t n = random() % 600; n > 0; --n) text += listBytes[random() % listBytes.size()];
-      texts.push_back(text);
+      texts.push_back(zel::test::withChangedBytes(good, 3, random));
+      texts.push_back(zel::test::randomBytes(600, random));
+      texts.push_back(zel::test::randomTextOf(listBytes, 600, random));
     }
 
     // Every byte escaped in a URL, zero bytes, huge lines, lone CRs, many entries.

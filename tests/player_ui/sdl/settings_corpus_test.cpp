@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "player_ui/sdl/settings.h"
+#include "tests/support/damaged_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::player_ui::sdl {
@@ -37,27 +38,20 @@ std::vector<std::string> makeCorpus() {
     crlf += c;
   }
   for (const std::string& base : {goodFile, crlf, "\xEF\xBB\xBF" + crlf}) {
-    // Cut anywhere.
-    for (std::size_t length = 0; length <= base.size(); ++length) texts.push_back(base.substr(0, length));
+    const std::vector<std::string> cuts = zel::test::cutsOf(base);
+    texts.insert(texts.end(), cuts.begin(), cuts.end());
   }
 
   std::mt19937 random(20250101);
   const std::string lineBytes = "zel-settings 1\n\r\t buffer-frames output-device 0123456789\xEF\xBB\xBF";
   for (int i = 0; i < 300; ++i) {
-    // A few bytes changed or bits flipped.
-    std::string changed = goodFile;
-    for (int j = 0; j < 3; ++j) changed[random() % changed.size()] = static_cast<char>(random() % 256);
-    texts.push_back(changed);
+    texts.push_back(zel::test::withChangedBytes(goodFile, 3, random));
     std::string flipped = crlf;
     flipped[random() % flipped.size()] ^= static_cast<char>(1 << (random() % 8));
     texts.push_back(flipped);
     // Random bytes, and random text of the file's own characters behind its header.
-    std::string bytes(random() % 400, '\0');
-    for (char& c : bytes) c = static_cast<char>(random() % 256);
-    texts.push_back(bytes);
-    std::string text = "zel-settings 1\n";
-    for (std::size_t n = random() % 400; n > 0; --n) text += lineBytes[random() % lineBytes.size()];
-    texts.push_back(text);
+    texts.push_back(zel::test::randomBytes(400, random));
+    texts.push_back("zel-settings 1\n" + zel::test::randomTextOf(lineBytes, 400, random));
   }
 
   // Huge and many lines, zero bytes, and lines that end in CRs of their own.
