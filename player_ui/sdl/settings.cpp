@@ -2,7 +2,8 @@
 
 // Sections: the line format (parse, format), reading the file, replacing the file.
 //
-// Lines after the header "zel-settings 1", each ending with a line feed:
+// Lines after the header "zel-settings 1", each ending with a line feed (a file edited elsewhere
+// may end its lines with CR LF and begin with a UTF-8 byte-order mark: both are read):
 //   buffer-frames <128|256|512|1024>     decimal digits only; anything else is ignored
 //   output-device <text>                 the rest of the line, may be empty
 //   output-channels <4|2>                exactly "4" is four channels, anything else two
@@ -73,7 +74,41 @@ void applyLine(std::string_view line, Settings& settings) {
   }
 }
 
-bool writable(std::string_view text) { return text.find_first_of("\t\n") == std::string_view::npos; }
+// A value fits on its line when it holds no line feed. The reader takes one carriage return off
+// the end of every line (for files with CR LF line ends), so a value that ends with one is
+// written with one more.
+bool fitsOnALine(std::string_view text) { return text.find('\n') == std::string_view::npos; }
+std::string asWritten(std::string_view value) {
+  std::string text(value);
+  if (text.ends_with('\r')) text += '\r';
+  return text;
+}
+
+// The ports are the text before the first TAB of their lines.
+bool writablePort(std::string_view port) {
+  return !port.empty() && fitsOnALine(port) && port.find('\t') == std::string_view::npos;
+}
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  return text;
+}
+
+std::string_view withoutCarriageReturn(std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+// Why a file's text is no settings that a rewrite may replace; none for an empty file (nothing
+// to lose) and for one that begins with the header.
+std::optional<std::string> notSettings(std::string_view text) {
+  text = withoutByteOrderMark(text);
+  if (text.empty()) return std::nullopt;
+  if (withoutCarriageReturn(text.substr(0, text.find('\n'))) == header) return std::nullopt;
+  return "it does not begin with \"" + std::string(header) + "\"";
+}
 
 // --- reading the file -------------------------------------------------------------------------
 
@@ -180,9 +215,10 @@ void syncFolder(const std::filesystem::path& folder) {
 Settings parseSettings(std::string_view text) {
   Settings settings;
   bool first = true;
+  text = withoutByteOrderMark(text);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
+    const std::string_view line = withoutCarriageReturn(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (first) {
       if (line != header) return Settings{};
@@ -201,15 +237,16 @@ std::string formatSettings(const Settings& settings) {
   };
   text.append(header).append("\n");
   line(bufferFramesKey, std::to_string(settings.bufferFrames));
-  if (!settings.outputDevice.empty() && writable(settings.outputDevice))
-    line(outputDeviceKey, settings.outputDevice);
+  // A name read from the file always fits on its line again, TABs and all.
+  if (!settings.outputDevice.empty() && fitsOnALine(settings.outputDevice))
+    line(outputDeviceKey, asWritten(settings.outputDevice));
   line(outputChannelsKey, settings.fourChannels ? "4" : "2");
   line(keylockKey, settings.keylock == KeylockEngine::high ? "signalsmith" : "soundtouch");
   line(colorsKey, settings.daylight ? "daylight" : "dark");
   if (settings.language) line(languageKey, languageCode(*settings.language));
   for (const auto& [port, mapping] : settings.controllers) {
-    if (port.empty() || !writable(port) || !writable(mapping)) continue;
-    line(controllerKey, port + "\t" + mapping);
+    if (!writablePort(port) || !fitsOnALine(mapping)) continue;
+    line(controllerKey, port + "\t" + asWritten(mapping));
   }
   return text;
 }
@@ -217,10 +254,13 @@ std::string formatSettings(const Settings& settings) {
 std::expected<Settings, std::string> loadSettingsFile(const std::filesystem::path& path) {
   if (path.empty()) return Settings{};
   const auto content = readRegularFile(path);
-  if (!content)
-    return std::unexpected("cannot read the settings from " + path.string() + ": " +
-                           content.error());
+  const auto failed = [&](const std::string& why) {
+    return std::unexpected("cannot read the settings from " + path.string() + ": " + why);
+  };
+  if (!content) return failed(content.error());
   if (!*content) return Settings{};
+  // A writer would put the defaults in place of whatever the file holds.
+  if (auto why = notSettings((*content)->text)) return failed(*why);
   return parseSettings((*content)->text);
 }
 
@@ -238,7 +278,11 @@ std::expected<void, std::string> writeSettingsFile(const std::filesystem::path& 
   const auto existing = readRegularFile(target);
   if (!existing) return failed("the file there cannot be read: " + existing.error());
   std::optional<mode_t> keptMode;
-  if (*existing) keptMode = (*existing)->mode;
+  if (*existing) {
+    if (auto why = notSettings((*existing)->text))
+      return failed("the file there cannot be read: " + *why);
+    keptMode = (*existing)->mode;
+  }
 
   const std::filesystem::path newFile = newFileBeside(target);
   if (auto written = writeNewFile(newFile, formatSettings(settings), keptMode); !written) {

@@ -87,10 +87,34 @@ TEST(SettingsFormat, HeaderDecidesWhetherAnythingIsRead) {
   const std::string body = "buffer-frames 512\ncolors daylight\n";
   for (const std::string& text : {std::string(), "\n" + body, "zel-settings 2\n" + body,
                                  " zel-settings 1\n" + body, "zel-settings 1 \n" + body,
-                                 "zel-settings 1\r\n" + body, "ZEL-SETTINGS 1\n" + body, body})
+                                 "zel-settings 1\r\r\n" + body, "ZEL-SETTINGS 1\n" + body,
+                                 "\xEF\xBB\xBF\xEF\xBB\xBFzel-settings 1\n" + body, body})
     EXPECT_EQ(parseSettings(text), Settings{}) << '"' << text << '"';
   EXPECT_EQ(parseSettings("zel-settings 1").bufferFrames, 256u);
   EXPECT_EQ(parseSettings("zel-settings 1\n" + body).bufferFrames, 512u);
+}
+
+// Files edited elsewhere: CR LF line ends, a UTF-8 byte-order mark, or both.
+std::string withCrLf(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(SettingsFormat, CrLfLineEndsAndAByteOrderMarkAreRead) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& text : {withCrLf(fullText), bom + std::string(fullText), bom + withCrLf(fullText),
+                                  // The last line without its line end, or with a CR alone.
+                                  withCrLf(fullText).substr(0, withCrLf(fullText).size() - 1),
+                                  withCrLf(fullText).substr(0, withCrLf(fullText).size() - 2)})
+    EXPECT_EQ(parseSettings(text), fullSettings()) << '"' << text << '"';
+  // One CR is taken off each line, no more; a mark later in the file is part of its line.
+  EXPECT_EQ(parseBody("output-device Card\r\r\n").outputDevice, "Card\r");
+  EXPECT_EQ(parseBody("controller Port\tMap\r\n").controllers.at("Port"), "Map");
+  EXPECT_EQ(parseBody(bom + "colors daylight\n"), Settings{});
 }
 
 TEST(SettingsFormat, BufferFramesAcceptsOnlyTheFourSizes) {
@@ -150,17 +174,28 @@ TEST(SettingsFormat, ControllerLines) {
   EXPECT_EQ(settings.controllers, expected);
 }
 
-TEST(SettingsFormat, TextsThatCannotBeWrittenAreLeftOut) {
+TEST(SettingsFormat, EveryTextThatWasReadIsWrittenBack) {
+  // TABs fit in a device name and after a port's TAB; a value that ends with a CR gets one more,
+  // which the reader takes off again.
   Settings settings;
-  settings.outputDevice = "Card\tTwo";
-  settings.controllers = {{"", "Nameless"}, {"Tab\tPort", "M"}, {"Line\nPort", "M"},
-                          {"Good", "Line\nMapping"}, {"Kept", "Mapping"}};
+  settings.outputDevice = "Card\tTwo\r";
+  settings.controllers = {{"Tabs", "Map\tWith\tTabs"}, {"Ends", "Return\r"}};
   const std::string text = formatSettings(settings);
   EXPECT_EQ(text,
+            "zel-settings 1\nbuffer-frames 256\noutput-device Card\tTwo\r\r\noutput-channels 2\n"
+            "keylock signalsmith\ncolors dark\ncontroller Ends\tReturn\r\r\n"
+            "controller Tabs\tMap\tWith\tTabs\n");
+  EXPECT_EQ(parseSettings(text), settings);
+}
+
+TEST(SettingsFormat, TextsThatCannotBeWrittenAreLeftOut) {
+  // None of these can come from the file: its lines hold no line feed, its ports no TAB.
+  Settings settings;
+  settings.controllers = {{"", "Nameless"}, {"Tab\tPort", "M"}, {"Line\nPort", "M"},
+                          {"Good", "Line\nMapping"}, {"Kept", "Mapping"}};
+  EXPECT_EQ(formatSettings(settings),
             "zel-settings 1\nbuffer-frames 256\noutput-channels 2\nkeylock signalsmith\n"
             "colors dark\ncontroller Kept\tMapping\n");
-  // The next start uses the default device.
-  EXPECT_EQ(parseSettings(text).outputDevice, "");
 
   settings = {};
   settings.outputDevice = "Line\nDevice";
@@ -259,6 +294,50 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNotReplaced) {
                                  "Too many levels of symbolic links");
   EXPECT_TRUE(fs::is_symlink(path));
   EXPECT_EQ(fs::read_symlink(path), "settings");
+}
+
+TEST_F(SettingsFile, AFileEditedElsewhereKeepsItsValuesThroughASave) {
+  // The user's device, buffer, keylock and controllers survive a language or theme change.
+  Settings expected = fullSettings();
+  expected.outputDevice = "Card\tTwo";
+  std::string text = std::string(fullText);
+  text.replace(text.find("USB Audio CODEC"), 15, "Card\tTwo");
+  for (const std::string& edited : {withCrLf(text), "\xEF\xBB\xBF" + withCrLf(text), text}) {
+    writeText(path, edited);
+    ASSERT_TRUE(saveLanguageSetting(path, Language::german).has_value());
+    expected.language = Language::german;
+    EXPECT_EQ(readSettingsFile(path), expected);
+    ASSERT_TRUE(updateSettingsFile(path, [](Settings& s) { s.daylight = false; }).has_value());
+    expected.daylight = false;
+    EXPECT_EQ(readSettingsFile(path), expected);
+    expected.daylight = true;
+  }
+}
+
+TEST_F(SettingsFile, AFileWithoutTheHeaderIsNeverReplaced) {
+  const std::string why = "it does not begin with \"zel-settings 1\"";
+  for (const std::string& text :
+       {std::string("zel-settings 2\nbuffer-frames 512\n"), "# mine\n" + std::string(fullText),
+        std::string("\0\0\0\0", 4), std::string("\n")}) {
+    writeText(path, text);
+    const auto saved = saveLanguageSetting(path, Language::german);
+    ASSERT_FALSE(saved.has_value()) << text;
+    EXPECT_EQ(saved.error(), "cannot read the settings from " + path.string() + ": " + why);
+    const auto written = writeSettingsFile(path, fullSettings());
+    ASSERT_FALSE(written.has_value()) << text;
+    EXPECT_EQ(written.error(), "cannot write the settings to " + path.string() +
+                                   ": the file there cannot be read: " + why);
+    EXPECT_EQ(readText(path), text);
+    // Start-up still reads the defaults from it.
+    EXPECT_EQ(readSettingsFile(path), Settings{});
+  }
+  // An empty file holds nothing to lose.
+  for (const std::string& empty : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    writeText(path, empty);
+    ASSERT_TRUE(saveLanguageSetting(path, Language::french).has_value());
+    EXPECT_EQ(readText(path), std::string(defaultText) + "language fr\n");
+  }
+  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"settings"});
 }
 
 TEST_F(SettingsFile, AMissingFolderIsReported) {
