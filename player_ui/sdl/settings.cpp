@@ -1,6 +1,6 @@
 #include "player_ui/sdl/settings.h"
 
-// Sections: the line format (parse, format), reading the file, replacing the file.
+// Sections: the line format (parse, format), reading and replacing the file (through text_file).
 //
 // Lines after the header "zel-settings 1", each ending with a line feed (a file edited elsewhere
 // may end its lines with CR LF and begin with a UTF-8 byte-order mark: both are read):
@@ -12,13 +12,9 @@
 //   language <code>                      as parseLanguage reads it; a bad code clears it
 //   controller <port>TAB<mapping>        one line per port; the mapping may be empty
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <system_error>
+
+#include "player_ui/sdl/text_file.h"
 
 namespace zel::player_ui::sdl {
 
@@ -110,105 +106,9 @@ std::optional<std::string> notSettings(std::string_view text) {
   return "it does not begin with \"" + std::string(header) + "\"";
 }
 
-// --- reading the file -------------------------------------------------------------------------
-
-struct FileContent {
-  std::string text;
-  mode_t mode = 0;  // permission bits, kept when the file is replaced
-};
-
-std::string systemText(int error) { return std::generic_category().message(error); }
-
-// The whole content of a regular file; none when nothing is there (a missing file or folder on
-// the way). A folder, a device or a pipe in its place is an error, never read or waited on.
-std::expected<std::optional<FileContent>, std::string> readRegularFile(
-    const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return std::optional<FileContent>();
-    return std::unexpected(systemText(error));
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return std::unexpected(systemText(error));
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::unexpected(S_ISDIR(info.st_mode) ? systemText(EISDIR) : "not a regular file");
-  }
-  FileContent content;
-  content.mode = info.st_mode & 07777;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      const int error = errno;
-      if (error == EINTR) continue;
-      ::close(fd);
-      return std::unexpected(systemText(error));
-    }
-    content.text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return content;
-}
-
-// --- replacing the file -----------------------------------------------------------------------
-
-// A settings file that is a link (kept with the user's other configuration) stays a link: the
-// file it points to is replaced.
-std::filesystem::path replacedFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return path;
-  const auto resolved = std::filesystem::canonical(path, error);
-  return error ? path : resolved;
-}
-
-std::filesystem::path newFileBeside(const std::filesystem::path& target) {
-  auto name = "." + target.filename().string() + ".new-" + std::to_string(::getpid());
-  return target.parent_path() / name;
-}
-
-std::expected<void, std::string> writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(systemText(errno));
-    }
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return {};
-}
-
-// Writes the new file completely, on disk and closed, and reads it back.
-std::expected<void, std::string> writeNewFile(const std::filesystem::path& file,
-                                              std::string_view text,
-                                              std::optional<mode_t> keptMode) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return std::unexpected(systemText(errno));
-  if (keptMode) (void)::fchmod(fd, *keptMode);
-  auto written = writeAll(fd, text);
-  if (written && ::fsync(fd) != 0) written = std::unexpected(systemText(errno));
-  // close reports what a delayed write-back found (a full disk, an I/O error).
-  if (::close(fd) != 0 && written) written = std::unexpected(systemText(errno));
-  if (!written) return written;
-  const auto check = readRegularFile(file);
-  if (!check || !*check || (*check)->text != text)
-    return std::unexpected("the new file does not read back as written");
-  return {};
-}
-
-void syncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);  // best effort: the rename itself has already happened
-  ::close(fd);
-}
+// A settings file is a few hundred bytes; the limit only keeps a wrong path (a huge file in its
+// place) from filling the memory, as the mapping files' reader does.
+constexpr std::size_t maxSettingsBytes = 16 << 20;
 
 }  // namespace
 
@@ -253,15 +153,15 @@ std::string formatSettings(const Settings& settings) {
 
 std::expected<Settings, std::string> loadSettingsFile(const std::filesystem::path& path) {
   if (path.empty()) return Settings{};
-  const auto content = readRegularFile(path);
+  const auto content = readTextFile(path, maxSettingsBytes);
   const auto failed = [&](const std::string& why) {
     return std::unexpected("cannot read the settings from " + path.string() + ": " + why);
   };
   if (!content) return failed(content.error());
   if (!*content) return Settings{};
   // A writer would put the defaults in place of whatever the file holds.
-  if (auto why = notSettings((*content)->text)) return failed(*why);
-  return parseSettings((*content)->text);
+  if (auto why = notSettings(**content)) return failed(*why);
+  return parseSettings(**content);
 }
 
 Settings readSettingsFile(const std::filesystem::path& path) {
@@ -274,27 +174,14 @@ std::expected<void, std::string> writeSettingsFile(const std::filesystem::path& 
   const auto failed = [&](const std::string& why) {
     return std::unexpected("cannot write the settings to " + path.string() + ": " + why);
   };
-  const std::filesystem::path target = replacedFile(path);
-  const auto existing = readRegularFile(target);
+  const auto existing = readTextFile(path, maxSettingsBytes);
   if (!existing) return failed("the file there cannot be read: " + existing.error());
-  std::optional<mode_t> keptMode;
   if (*existing) {
-    if (auto why = notSettings((*existing)->text))
+    if (auto why = notSettings(**existing))
       return failed("the file there cannot be read: " + *why);
-    keptMode = (*existing)->mode;
   }
-
-  const std::filesystem::path newFile = newFileBeside(target);
-  if (auto written = writeNewFile(newFile, formatSettings(settings), keptMode); !written) {
-    ::unlink(newFile.c_str());
+  if (auto written = replaceTextFile(path, formatSettings(settings)); !written)
     return failed(written.error());
-  }
-  if (::rename(newFile.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(newFile.c_str());
-    return failed(systemText(error));
-  }
-  syncFolder(target.parent_path());
   return {};
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "player_ui/sdl/settings.h"
+#include "tests/support/file_text.h"
 #include "tests/support/damaged_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,8 +28,8 @@ const std::string goodFile =
     "colors daylight\n"
     "language el\n"
     "controller Akai MPK\t\n"
-    "controller DDJ-400\tPioneer DDJ-400\n"
-    "controller X1\tTraktor\tX1\n";
+    "controller FM-400\tFirstmix 400\n"
+    "controller X1\tDeckpad\tX1\n";
 
 std::vector<std::string> makeCorpus() {
   std::vector<std::string> texts;
@@ -66,13 +67,6 @@ std::vector<std::string> makeCorpus() {
   return texts;
 }
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST(SettingsCorpus, DamagedFilesReadAndASaveLosesNothing) {
   zel::test::TempDir dir;
   const auto path = dir.file("settings");
@@ -88,7 +82,7 @@ TEST(SettingsCorpus, DamagedFilesReadAndASaveLosesNothing) {
       ++refused;
       EXPECT_EQ(save.error().rfind("cannot read the settings from " + path.string() + ": ", 0), 0u)
           << save.error();
-      EXPECT_EQ(readBytes(path), text) << "a refused save leaves the file as it was";
+      EXPECT_EQ(test::readFileText(path), text) << "a refused save leaves the file as it was";
       continue;
     }
     ++saved;
