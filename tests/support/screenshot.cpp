@@ -25,7 +25,8 @@ std::expected<std::filesystem::path, std::string> saveScreenshot(
       const_cast<player_ui::sdl::Color*>(pixels.data()), width, height, 32, width * 4,
       SDL_PIXELFORMAT_ABGR8888));
   if (!surface) return std::unexpected(failed + SDL_GetError());
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0) return std::unexpected(failed + SDL_GetError());
+  if (IMG_SavePNG(surface.get(), path.c_str()) != 0)
+    return std::unexpected(failed + SDL_GetError());
   return path;
 }
 

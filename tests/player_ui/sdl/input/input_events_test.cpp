@@ -22,7 +22,9 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod, bool repeat = false
   event.key.keysym.mod = mod;
   return event;
 }
-SDL_Event keyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) { return keyEvent(SDL_KEYDOWN, sym, mod); }
+SDL_Event keyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  return keyEvent(SDL_KEYDOWN, sym, mod);
+}
 SDL_Event keyRepeat(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
   return keyEvent(SDL_KEYDOWN, sym, mod, true);
 }

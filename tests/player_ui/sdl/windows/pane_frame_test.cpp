@@ -41,7 +41,8 @@ TEST(PaneFrame, TitleBarCloseButtonAndInnerView) {
        {11, 21, 398, 0}, {}, {11, 21, 398, 298}},
       {"20 high: a title bar of 18 and a close button of 12", {0, 0, 200, 20}, true, true,
        {1, 1, 198, 18}, {184, 4, 12, 12}, {1, 19, 198, 0}},
-      {"too small for anything", {0, 0, 1, 1}, true, true, {1, 1, 0, 0}, {-2, 4, 0, 0}, {1, 1, 0, 0}},
+      {"too small for anything", {0, 0, 1, 1}, true, true, {1, 1, 0, 0}, {-2, 4, 0, 0},
+       {1, 1, 0, 0}},
   };
   for (const Case& c : cases) {
     ProbeView inner("inner", nullptr);

@@ -66,7 +66,8 @@ TEST_F(ViewHostTest, LaysOutTicksAndDrawsEveryViewInOrder) {
   host.addView(&pane, Rect{10, 20, 300, 200}, false);
   // Each addition collects every view's widgets again, modal dialogs last (they lie on top).
   const std::vector<std::string> collected(log.end() - 3, log.end());
-  EXPECT_EQ(collected, (std::vector<std::string>{"first.collect", "pane.collect", "dialog.collect"}));
+  EXPECT_EQ(collected,
+            (std::vector<std::string>{"first.collect", "pane.collect", "dialog.collect"}));
 
   log.clear();
   frame();
