@@ -36,12 +36,12 @@ std::optional<Rect> largestFreeRect(const Rect& area, const std::vector<Rect>& r
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
            static_cast<std::size_t>(col);
   };
-  std::vector<bool> taken(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), false);
+  std::vector<char> taken(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
   for (const Rect& r : rects) {
     const CellSpan across = cellSpan(r.x, r.w, area.x, cell, cols);
     const CellSpan down = cellSpan(r.y, r.h, area.y, cell, rows);
     for (int row = down.first; row < down.last; ++row)
-      for (int col = across.first; col < across.last; ++col) taken[at(row, col)] = true;
+      for (int col = across.first; col < across.last; ++col) taken[at(row, col)] = 1;
   }
 
   // Each row is the base of a histogram of free cells above it; the largest rectangle under
