@@ -1,19 +1,23 @@
-// A window of two panes as the one-window mode shows them: each view of real widgets in a pane
-// frame with its title bar, the focus frame around the focused pane and the watermark in the
-// largest free part, drawn by the window itself in both themes and saved as PNG files.
+// A window of two panes as the one-window mode shows them, player controls and a track list of
+// real rows: each view in a pane frame with its title bar, the focus frame around the focused
+// pane and the watermark in the largest free part, drawn by the window itself in both themes and
+// saved as PNG files.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/widgets/check_box.h"
+#include "player_ui/sdl/toolkit/widgets/column_header.h"
 #include "player_ui/sdl/toolkit/widgets/fader.h"
 #include "player_ui/sdl/toolkit/widgets/play_button.h"
 #include "player_ui/sdl/toolkit/widgets/slider.h"
 #include "player_ui/sdl/toolkit/widgets/stepper.h"
 #include "player_ui/sdl/toolkit/widgets/text_button.h"
+#include "player_ui/sdl/toolkit/widgets/track_list.h"
 #include "player_ui/sdl/windows/pane_frame.h"
 #include "tests/player_ui/sdl/windows/app_window_fixture.h"
 #include "tests/support/fake_clock.h"
@@ -61,40 +65,66 @@ class PlayerControls : public View {
   Stepper key{-12, 12, 0};
 };
 
-// A view laid out like a mixer: two channel faders with meters, a crossfader and two buttons.
-class MixerControls : public View {
+// A view like the library's lower half: the column header over a track list of real rows.
+class TrackListView : public View {
  public:
-  explicit MixerControls(ClockFunction clock) : left(clock), right(clock) {
-    for (Fader* fader : {&left, &right}) fader->hasMeter = true;
-    left.meterLeft = 0.7f;
-    left.meterRight = 0.5f;
-    right.setValue(0.45f);
-    right.meterLeft = 0.2f;
-    right.meterRight = 0.25f;
-    headphones.lampOn = true;
-    headphones.hasLamp = true;
+  explicit TrackListView(ClockFunction clock) : list(std::move(clock)) {
+    header.setSort(TrackColumn::Artist, false);
+    list.setRows(rows(), false);
+    list.selection = 2;
   }
   void layout(const Rect& r) override {
-    left.rect = {r.x + 24, r.y + 16, 48, r.h - 90};
-    right.rect = {r.x + r.w - 72, r.y + 16, 48, r.h - 90};
-    crossfader.rect = {r.x + 24, r.y + r.h - 58, r.w - 48, 40};
-    headphones.rect = {r.x + r.w / 2 - 60, r.y + 16, 120, 56};
-    record.rect = {r.x + r.w / 2 - 60, r.y + 88, 120, 40};
+    header.rect = {r.x, r.y, r.w, 32};
+    list.rect = {r.x, r.y + 32, r.w, r.h - 32};
   }
   void collectWidgets(std::vector<Widget*>& widgets) override {
-    widgets.insert(widgets.end(), {&left, &right, &crossfader, &headphones, &record});
+    widgets.insert(widgets.end(), {&header, &list});
   }
   void tick() override {}
   void draw(Canvas& canvas) override {
-    for (Widget* widget : std::vector<Widget*>{&left, &right, &crossfader, &headphones, &record})
-      widget->draw(canvas);
+    header.draw(canvas);
+    list.draw(canvas);
   }
 
-  Fader left;
-  Fader right;
-  Slider crossfader;
-  TextButton headphones{"Head"};
-  TextButton record{"Record"};
+  static std::vector<core::api::LibraryTrack> rows() {
+    struct Row {
+      const char* artist;
+      const char* title;
+      const char* genre;
+      std::int64_t year;
+      std::optional<double> bpm;
+      double seconds;
+      bool missing;
+    };
+    const Row table[] = {
+        {"Amara Diallo", "Sunrise Over Dakar", "Afro House", 2021, 124.5, 432, false},
+        {"Ferro & Fuoco", "Ritmo Infinito", "Italo Disco", 1985, 124, 355, false},
+        {"Marisol Reyes", "Corazón de Fuego", "Nu Disco", 2018, 118, 284, false},
+        {"Nordlicht", "Polarnacht (Extended Mix)", "Ambient Techno", 0, 120, 555, false},
+        {"DJ Paloma", "Verano Eterno", "Latin House", 2008, 123, 330, true},
+        {"Yuki Tanaka", "Neon Tokyo", "Synthwave", 2020, std::nullopt, 242, false},
+    };
+    std::vector<core::api::LibraryTrack> out;
+    std::int64_t id = 1;
+    for (const Row& row : table) {
+      core::api::LibraryTrack track;
+      track.id = id++;
+      track.path = std::string("/music/") + row.title + ".flac";
+      track.artist = row.artist;
+      track.title = row.title;
+      track.genre = row.genre;
+      track.year = row.year;
+      track.bpm = row.bpm;
+      track.duration = row.seconds;
+      track.missing = row.missing;
+      track.analyzed = row.bpm.has_value();
+      out.push_back(std::move(track));
+    }
+    return out;
+  }
+
+  ColumnHeader header;
+  TrackList list;
 };
 
 class TwoPaneScreenshot : public AppWindowTest {
@@ -108,26 +138,26 @@ class TwoPaneScreenshot : public AppWindowTest {
 TEST_F(TwoPaneScreenshot, FocusFrameAndWatermarkInBothThemes) {
   test::FakeClock clock;
   PlayerControls player(clock.function());
-  MixerControls mixer(clock.function());
+  TrackListView tracks(clock.function());
   PaneFrame playerPane(&player, [] { return std::string("Player 1"); }, [] {});
-  PaneFrame mixerPane(&mixer, [] { return std::string("Mixer"); }, [] {});
+  PaneFrame libraryPane(&tracks, [] { return std::string("Library"); }, {});
   AppWindow* window = open({"zel", 1280, 720, false, false, false});
   ASSERT_NE(window, nullptr);
   window->host.addView(&playerPane, Rect{6, 6, 380, 544}, false);
-  window->host.addView(&mixerPane, Rect{392, 6, 440, 310}, false);
-  window->host.focused = &mixerPane;
+  window->host.addView(&libraryPane, Rect{392, 6, 882, 310}, false);
+  window->host.focused = &libraryPane;
 
   for (const bool daylight : {false, true}) {
     setDaylight(daylight);
     const std::vector<Color> pixels = renderIntoTexture(*window);
     const std::string theme = daylight ? "daylight" : "dark";
 
-    // The frame around the focused mixer pane, none around the player.
+    // The frame around the focused library pane, none around the player.
     const Color focus = palette().focusOutline & 0xFFFFFF;
     EXPECT_EQ(rgbAt(pixels, 392, 150), focus) << theme;
     EXPECT_EQ(rgbAt(pixels, 600, 315), focus) << theme;
     EXPECT_NE(rgbAt(pixels, 6, 300), focus) << theme;
-    // The watermark in the free area below the mixer and right of the player.
+    // The watermark in the free area below the library and right of the player.
     ASSERT_TRUE(window->host.logoShown) << theme;
     const Rect logo = window->host.logoRect;
     EXPECT_GE(logo.x, 386) << theme;
