@@ -12,10 +12,11 @@
 //   seek apart together, then every 100 callbacks the decks seek one callback after the other
 //   restart    together, then every 100 callbacks every deck pauses, and 20 callbacks later every
 //              deck plays on from where it stopped, in the same callback
-// Times are the audio thread's CPU time, so that other programs on the machine do not count, and
-// every figure is the lowest of three identical runs, which keeps the costs that recur (the same
-// callbacks are heavy in every run) and drops one-off disturbances. Printed per setting: the
-// mean over the first pattern and the worst callback of every pattern.
+// Times are the audio thread's CPU time, so that other programs on the machine do not count. Each
+// pattern runs three times; the runs are identical, callback for callback, so each callback's
+// time is its lowest of the three, which keeps the costs that recur and drops one-off
+// disturbances (another program's burst hitting the same callback of every run). Printed per
+// setting: the mean over the first pattern and the worst callback of every pattern.
 //
 //   build/default/bench/core/engine/zel_engine_callback_bench [callbacks per run, default 3000]
 //
@@ -140,7 +141,8 @@ class Session {
     ring_->push(api::HeadphoneMixCommand{0.5f});
   }
 
-  Figures run(int callbacks) {
+  // Each callback's time as a fraction of the period.
+  std::vector<double> run(int callbacks) {
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(callbacks));
     for (int i = 0; i < callbacks; ++i) {
@@ -149,11 +151,7 @@ class Session {
       engine_.process(device_);
       times.push_back((threadSeconds() - start) / period_);
     }
-    Figures f;
-    for (const double t : times) f.mean += t;
-    f.mean /= static_cast<double>(times.size());
-    f.worst = *std::max_element(times.begin(), times.end());
-    return f;
+    return times;
   }
 
  private:
@@ -208,6 +206,21 @@ class Session {
   double period_;
 };
 
+// Every callback's lowest time over the runs, then their mean and the worst of them.
+Figures measure(Keylock keylock, std::size_t decks, std::uint64_t frames, Pattern pattern, int callbacks,
+                const std::shared_ptr<const std::vector<float>>& samples) {
+  std::vector<double> times = Session(keylock, decks, frames, pattern, samples).run(callbacks);
+  for (int run = 1; run < runs; ++run) {
+    const std::vector<double> again = Session(keylock, decks, frames, pattern, samples).run(callbacks);
+    for (std::size_t i = 0; i < times.size(); ++i) times[i] = std::min(times[i], again[i]);
+  }
+  Figures f;
+  for (const double t : times) f.mean += t;
+  f.mean /= static_cast<double>(times.size());
+  f.worst = *std::max_element(times.begin(), times.end());
+  return f;
+}
+
 struct Goal {
   std::uint64_t frames;
   std::size_t decks;
@@ -221,7 +234,7 @@ int main(int argc, char** argv) {
   const int callbacks = argc > 1 ? std::max(200, std::atoi(argv[1])) : 3000;
   const auto samples = makeSamples();
   std::printf("engine callback CPU time as a fraction of its period: 48000 Hz, %llu channels, +3 %% pitch, "
-              "%d callbacks per run, lowest of %d runs\n",
+              "%d callbacks per run, each callback's lowest of %d runs\n",
               static_cast<unsigned long long>(channels), callbacks, runs);
   std::printf("%6s %9s %5s | %8s | worst:", "frames", "keylock", "decks", "mean");
   for (const char* name : patternNames) std::printf(" %10s", name);
@@ -232,14 +245,8 @@ int main(int argc, char** argv) {
       for (const std::size_t decks : {1u, 2u, 4u, 8u}) {
         std::printf("%6llu %9s %5zu |", static_cast<unsigned long long>(frames), nameOf(keylock), decks);
         std::array<Figures, patterns.size()> figures;
-        for (std::size_t p = 0; p < patterns.size(); ++p) {
-          figures[p] = Session(keylock, decks, frames, patterns[p], samples).run(callbacks);
-          for (int run = 1; run < runs; ++run) {
-            const Figures f = Session(keylock, decks, frames, patterns[p], samples).run(callbacks);
-            figures[p].mean = std::min(figures[p].mean, f.mean);
-            figures[p].worst = std::min(figures[p].worst, f.worst);
-          }
-        }
+        for (std::size_t p = 0; p < patterns.size(); ++p)
+          figures[p] = measure(keylock, decks, frames, patterns[p], callbacks, samples);
         std::printf(" %8.4f |      ", figures[0].mean);
         for (const Figures& f : figures) std::printf(" %10.4f", f.worst);
         std::printf("\n");
