@@ -357,6 +357,7 @@ void DeckSlot::render(std::span<float> out) noexcept {
   if (source_ != nullptr) {
     switch (state_) {
       case PlayState::stopped:
+        if (stretcherReadsSource()) stretcher_->prepare(*source_, playRate());  // ready for play
         break;
       case PlayState::playing:
         produced = renderAtRate(out.first(2 * n));
@@ -487,6 +488,32 @@ void DeckSlot::renderScratch(std::span<float> out) noexcept {
     }
     done += k;
   }
+}
+
+// ---- the stretcher's heavy steps ---------------------------------------------------------------
+
+// The preview loop and the scratch read the source themselves (and leaving them seeks
+// everything), so the stretcher may read it only in the other states.
+bool DeckSlot::stretcherReadsSource() const noexcept {
+  return keylock_ && source_ != nullptr &&
+         (state_ == PlayState::stopped || state_ == PlayState::playing || state_ == PlayState::fadingOut);
+}
+
+double DeckSlot::stretchStepsPerFrame() const noexcept {
+  if (!stretcherReadsSource() || state_ == PlayState::stopped) return 0;
+  return stretcher_->stepsPerFrame();
+}
+
+double DeckSlot::stretchUrgency(std::uint64_t chunkFrames) const noexcept {
+  if (!stretcherReadsSource()) return TimeStretcher::noStep;
+  // Far beyond any queue of a playing deck; a step not wanted stays noStep.
+  constexpr double notPlaying = 1e9;
+  const double urgency = stretcher_->stepUrgency(chunkFrames);
+  return state_ == PlayState::stopped ? urgency + notPlaying : urgency;
+}
+
+void DeckSlot::grantStretchStep() noexcept {
+  if (stretcher_ != nullptr) stretcher_->grantStep();
 }
 
 // ---- queries and status ------------------------------------------------------------------------

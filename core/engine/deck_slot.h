@@ -59,6 +59,14 @@ class DeckSlot {
   // Fills and flips the status buffer from the deck's current state.
   void publishStatus() noexcept;
 
+  // ---- the stretcher's heavy steps (audio thread; see time_stretcher.h) ----
+  // Steps per output frame while the deck plays through its stretcher; 0 otherwise.
+  double stretchStepsPerFrame() const noexcept;
+  // How soon the deck's stretcher wants a step (lower is sooner), or TimeStretcher::noStep. A
+  // stopped deck getting ready for its start ranks after every playing one.
+  double stretchUrgency(std::uint64_t chunkFrames) const noexcept;
+  void grantStretchStep() noexcept;
+
   // ---- queries (audio thread) ----
   double position() const noexcept;            // frames, fractional
   std::uint64_t sourceLength() const noexcept;  // frames; 0 without a source or when unknown
@@ -92,6 +100,7 @@ class DeckSlot {
   void enterPreview(std::uint64_t frame) noexcept;
   void enterScratch() noexcept;
   void stopAtCue() noexcept;
+  bool stretcherReadsSource() const noexcept;
 
   api::DeckId id_;
   api::AudioSource* source_ = nullptr;  // not owned: `ownedSource` or the retired list owns it

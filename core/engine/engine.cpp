@@ -142,7 +142,9 @@ api::DeckId Engine::addDeck() {
   const auto id = static_cast<api::DeckId>(nextId_++);
   const std::uint32_t rate = config_.sampleRate;
   const std::uint64_t fadeFrames = static_cast<std::uint64_t>(rate) * 5 / 1000;  // 5 ms, truncated
-  decks_.push_back(std::make_unique<DeckSlot>(id, fadeFrames, rate, makeStretcher_(config_.keylock, rate)));
+  std::unique_ptr<TimeStretcher> stretcher = makeStretcher_(config_.keylock, rate);
+  if (stretcher != nullptr) stretcher->scheduleSteps();  // grantStretchSteps spreads them
+  decks_.push_back(std::make_unique<DeckSlot>(id, fadeFrames, rate, std::move(stretcher)));
   publishDeckList();
   return id;
 }
@@ -214,6 +216,7 @@ void Engine::renderChunk(std::span<float> device, std::uint64_t n, const DeckLis
   const std::span<float> deckChunk = std::span<float>(deckBuffer_).first(2 * n);
   std::fill(master.begin(), master.end(), 0.0f);
   std::fill(cue.begin(), cue.end(), 0.0f);
+  grantStretchSteps(n, decks);
   for (DeckSlot* deck : decks.decks) {
     deck->render(deckChunk);
     deck->strip.process(deckChunk, master, cue, crossfader_);
@@ -226,6 +229,36 @@ void Engine::renderChunk(std::span<float> device, std::uint64_t n, const DeckLis
     headphones = buffer;
   }
   interleaveOutput(device, master, headphones, config_.channels);
+}
+
+// The high-quality stretcher's steps each cost a large part of a short period, so the decks' steps
+// are spread over chunks, one grant at a time to the deck whose output runs out first. Each chunk
+// grants the whole number of steps the playing decks use per chunk (at least one), and beyond that
+// only to a deck that needs its step soon (its output runs out within two chunks, or it is getting
+// ready after a seek), up to what they use per chunk rounded up or one per 128 frames, whichever
+// is more, and one more per 256 frames (a step costs less of a longer period). A deck whose
+// output is due without a grant still takes its step (its queue ran dry), so this bounds the
+// steps of one chunk rather than ever holding a deck's sound back.
+void Engine::grantStretchSteps(std::uint64_t frames, const DeckList& decks) noexcept {
+  double perChunk = 0;
+  for (const DeckSlot* deck : decks.decks) perChunk += deck->stretchStepsPerFrame() * static_cast<double>(frames);
+  const std::uint64_t due = std::max<std::uint64_t>(static_cast<std::uint64_t>(perChunk), 1);
+  const std::uint64_t most =
+      std::max({due, static_cast<std::uint64_t>(std::ceil(perChunk)), frames / 128}) + frames / 256;
+  const double soon = 2 * static_cast<double>(frames);
+  for (std::uint64_t granted = 0; granted < most; ++granted) {
+    DeckSlot* soonest = nullptr;
+    double urgency = TimeStretcher::noStep;
+    for (DeckSlot* deck : decks.decks) {
+      const double u = deck->stretchUrgency(frames);
+      if (u < urgency) {
+        urgency = u;
+        soonest = deck;
+      }
+    }
+    if (soonest == nullptr || (granted >= due && urgency >= soon)) return;
+    soonest->grantStretchStep();
+  }
 }
 
 void Engine::publishStatus(const DeckList& decks) noexcept {

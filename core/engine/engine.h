@@ -63,7 +63,8 @@ class Engine {
   // A new, empty ring that the engine owns; it may be made at any time.
   api::CommandRing* createCommandQueue();
 
-  // Slow: builds and warms up the deck's time-stretcher. Ids start at 1 and are never reused.
+  // Builds and warms up the deck's time-stretcher (a few milliseconds). Ids start at 1 and are
+  // never reused.
   api::DeckId addDeck();
 
   // False for an unknown id. The deck and its status buffer are freed by a later collection, so
@@ -98,6 +99,7 @@ class Engine {
 
   void applyCommand(const api::EngineCommand& command, const DeckList& decks) noexcept;
   void renderChunk(std::span<float> device, std::uint64_t frames, const DeckList& decks) noexcept;
+  void grantStretchSteps(std::uint64_t frames, const DeckList& decks) noexcept;
   void publishStatus(const DeckList& decks) noexcept;
 
   EngineConfig config_;

@@ -1,16 +1,18 @@
 // Keylock at high quality: Rubber Band's R3 ("finer") engine in real-time mode.
 //
-// Sections: constants and helpers; the stretcher; building and warm-up; processing; position and
-// end; factories.
+// Sections: constants and helpers; the stretcher; building and warm-up; input; steps; output
+// (queue, bridge, hand-out); position and end; factories.
 //
 // Rubber Band in real time, as used here:
 // - Every call of its process() gets at most maxProcessFrames frames, the size given to
 //   setMaxProcessSize when it is built; more would make it grow its buffers.
-// - Its output is read only when available() says so, never more than that, and input is given
-//   only when no output is waiting, so its buffers never fill.
+// - It works in steps: once it holds the input of a block it analyses and synthesises it in one
+//   process call, a few hundred microseconds, and hands out some 340-640 frames. A step is all
+//   the input that call needs (its getSamplesRequired()), and everything it makes is moved at
+//   once into the stretcher's own output queue, so its buffers never fill.
 // - After a reset it is primed with getPreferredStartPad() silent frames and its first
 //   getStartDelay() output frames are dropped; from then on output frame k stands for source
-//   frame k x rate, which gives the position.
+//   frame k x rate, which gives the position. Reaching the first audible frame takes three steps.
 // - At the end of a track it is given silence, in the same steps as music, until the output that
 //   the track's frames make at their rate is out; the output is trimmed to exactly that, so the
 //   deck stops on time. The library's own end (a final process call) would work off the whole
@@ -18,9 +20,23 @@
 //   with the standard one.
 // - A logger that prints nothing: the library would otherwise write warnings to the console.
 //
-// Audio thread (reset, process, position, finished): no lock, no allocation, no free, no wait.
+// Spreading the steps (after scheduleSteps; see time_stretcher.h). The source is read into an
+// input stage and the library's output into a queue, so that a step can run in any callback
+// before its output is due: the engine grants steps to the decks whose queues run out first. A
+// step's output depends only on the input and the rate, not on when it runs, so the sound is the
+// same; only a change of rate reaches the output up to one step later. After a reset (a seek, a
+// new track, keylock switched on) the deck cannot wait the three steps that priming takes, and
+// four decks sought together could not take twelve in one callback: until the granted steps
+// have caught up, the output is bridged straight from the staged input at the rate (Catmull-Rom,
+// as the resampler does; the key follows the rate for those few milliseconds), then crossfaded
+// into the stretcher's output at the same source frame. A stopped deck takes its priming steps
+// while it waits, so a start needs no bridge.
+//
+// Audio thread (everything but construction and scheduleSteps): no lock, no allocation, no
+// free, no wait.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -30,6 +46,7 @@
 #include <rubberband/RubberBandStretcher.h>
 
 #include "core/api/audio_source.h"
+#include "core/engine/catmull_rom.h"
 #include "core/engine/rubber_band_window.h"
 #include "core/engine/stretch_rate.h"
 #include "core/engine/time_stretcher.h"
@@ -40,7 +57,19 @@ namespace {
 using Library = RubberBand::RubberBandStretcher;
 
 constexpr std::uint64_t maxProcessFrames = 1024;  // the most frames one library process call takes
-constexpr std::uint64_t retrieveFrames = 512;     // the most frames taken from the library at once
+constexpr std::uint64_t retrieveFrames = 1024;    // the most frames taken from the library at once
+// Source frames the input stage holds (a power of two): the library's look-ahead of about 2600
+// frames plus a bridge of over a quarter of a second.
+constexpr std::uint64_t stageFrames = 16384;
+// Output frames the queue holds (a power of two): several steps at any rate.
+constexpr std::uint64_t queueFrames = 4096;
+constexpr std::size_t maxSegments = 64;       // runs of queued output at one rate
+constexpr std::uint64_t crossfadeFrames = 256;  // from the bridge into the library's output
+// Steps one call may be granted while priming or catching up with the bridge.
+constexpr std::uint64_t maxPrimingGrants = 4;
+// Source frames the bridge may run ahead of the library's output before steps are taken without
+// grants (a deck the engine cannot serve in time): a bridge never goes on for long.
+constexpr double maxBridgeLead = 8192;
 // Rate changes below this are not passed on: each one makes the library recompute its steps.
 constexpr double rateStep = 1e-6;
 
@@ -82,6 +111,12 @@ Library::Options optionsFor(RubberBandWindow window) {
   return options;
 }
 
+// A run of queued output frames made at one rate.
+struct Segment {
+  std::uint64_t frames = 0;
+  double rate = 1;
+};
+
 class RubberBandStretcher final : public TimeStretcher {
  public:
   RubberBandStretcher(std::uint32_t sampleRate, RubberBandWindow window);
@@ -91,39 +126,89 @@ class RubberBandStretcher final : public TimeStretcher {
   double position() const noexcept override;
   bool finished() const noexcept override;
 
+  void scheduleSteps() override {
+    scheduled_ = true;
+    reset(0);  // as after any reset, the output bridges until the steps have caught up
+  }
+  double stepsPerFrame() const noexcept override;
+  double stepUrgency(std::uint64_t chunkFrames) const noexcept override;
+  void grantStep() noexcept override { ++grants_; }
+  void prepare(api::AudioSource& source, double rate) noexcept override;
+
  private:
   void warmUp();
   void setRate(double rate) noexcept;
-  // Resets the library and feeds its start pad; the first step of every process after a reset.
-  void prime() noexcept;
-  // Takes up to `frames` of the library's available output into `out` (interleaved) and counts
-  // them, or drops output while some of the start delay is left. Returns the frames taken from
-  // the library either way.
-  std::uint64_t take(float* out, std::uint64_t frames, std::uint64_t available) noexcept;
-  // Gives the library the source's next frames; false when the source gave nothing.
+
+  // Input: the source is read into the stage, and the library is fed from it.
+  std::uint64_t stageRoom() const noexcept;
+  void readSource(api::AudioSource& source, std::uint64_t upTo) noexcept;
+  float staged(std::int64_t frame, int channel) const noexcept;
   bool feed(api::AudioSource& source) noexcept;
-  // Gives the library silence after the end; false when the end has gone on too long.
   bool feedSilence() noexcept;
   std::uint64_t framesToFeed() const noexcept;
+
+  // Steps.
+  void primeLibrary() noexcept;
+  // Feeds the library until it has made a step's output and moves that into the queue; false
+  // when nothing was made (the source had nothing ready, or the end is out).
+  bool step(api::AudioSource& source) noexcept;
+  void collect() noexcept;
+  bool libraryDone() const noexcept;
+  bool priming() const noexcept;
+  bool wantsStep() const noexcept;
+  void takeGrantedSteps(api::AudioSource& source) noexcept;
+  void catchUpWithBridge(api::AudioSource& source, std::uint64_t frames) noexcept;
   void end() noexcept;
+
+  // Output.
+  void enqueue(std::uint64_t frames) noexcept;
+  void dequeue(float* out, std::uint64_t frames) noexcept;
+  double queuedAheadOfBridge() const noexcept;
+  void dropBehindBridge() noexcept;
+  bool switchFromBridge(std::uint64_t wanted) noexcept;
+  bool bridgeFrame(api::AudioSource& source, float& left, float& right) noexcept;
+  std::uint64_t renderBridge(api::AudioSource& source, std::span<float> out) noexcept;
+  std::uint64_t handOutQueued(api::AudioSource& source, std::span<float> out) noexcept;
 
   std::unique_ptr<Library> library_;
   std::vector<float> inputLeft_, inputRight_;    // maxProcessFrames each
   std::vector<float> outputLeft_, outputRight_;  // retrieveFrames each
   std::vector<float> zeros_;                     // maxProcessFrames of silence, never written
-  std::vector<float> scratch_;                   // 2 x maxProcessFrames, interleaved from the source
+  std::vector<float> stage_;                     // 2 x stageFrames, interleaved ring of source frames
+  std::vector<float> queue_;                     // 2 x queueFrames, interleaved ring of output frames
+  std::array<Segment, maxSegments> segments_{};  // ring: the runs of the queue, oldest first
   std::uint64_t maxSilenceFrames_;               // one second: the end never pushes more
+  bool scheduled_ = false;          // steps wait for grants; resets bridge
+  std::uint64_t grants_ = 0;        // steps granted for the next call
   double rate_ = 1;                 // the rate the library's time ratio was last set for
   double start_ = 0;                // source frame given to reset
-  double fed_ = 0;                  // source frames fed since the reset
-  double played_ = 0;               // source frames the handed-out output stands for
+  // Input, in source frames since the reset.
+  std::uint64_t read_ = 0;          // read into the stage
+  std::uint64_t fed_ = 0;           // given to the library
+  bool sourceDone_ = false;         // the source has given its last frame
   double expectedOutput_ = 0;       // output frames the fed source frames make at their rate
-  std::uint64_t handedOut_ = 0;     // output frames handed out since the reset
+  // The library's output after the start delay, in output frames since the reset.
+  std::uint64_t made_ = 0;          // taken from the library (queued, or dropped behind the bridge)
   std::uint64_t outputTotal_ = 0;   // once ended: output frames the track makes since the reset
   std::uint64_t delayLeft_ = 0;     // output frames of the start delay still to drop
   std::uint64_t silenceFed_ = 0;    // silent frames given since the end
+  std::uint64_t stepFrames_ = 512;  // output frames the last step made
+  std::uint64_t chunkFrames_ = 0;   // frames the last process call asked for
+  // The queue.
+  std::uint64_t queueHead_ = 0;     // ring index of its first frame
+  std::uint64_t queued_ = 0;        // frames in it
+  std::size_t firstSegment_ = 0;
+  std::size_t segmentCount_ = 0;
+  double headPosition_ = 0;         // source frames since the reset that its first frame stands for
+  double tailPosition_ = 0;         // the same for the frame after its last
+  // The bridge.
+  bool bridging_ = false;           // the output comes from the bridge
+  double bridgePosition_ = 0;       // source frames since the reset of the next bridged frame
+  std::uint64_t bridged_ = 0;       // frames the bridge handed out since the reset
+  std::uint64_t crossfadeLeft_ = 0; // frames of the crossfade from the bridge still to go
+  bool catchingUp_ = false;         // the bridge ran too far ahead: steps need no grants
   bool primed_ = false;             // the library has been reset and padded since reset()
-  bool ended_ = false;              // the source has ended; silence is being given
+  bool ended_ = false;              // the source has ended and all of it was fed; silence follows
 };
 
 // --- Building and warm-up -------------------------------------------------------------------
@@ -136,20 +221,22 @@ RubberBandStretcher::RubberBandStretcher(std::uint32_t sampleRate, RubberBandWin
       outputLeft_(retrieveFrames),
       outputRight_(retrieveFrames),
       zeros_(maxProcessFrames),
-      scratch_(2 * maxProcessFrames),
+      stage_(2 * stageFrames),
+      queue_(2 * queueFrames),
       maxSilenceFrames_(sampleRate) {
   library_->setMaxProcessSize(maxProcessFrames);
   warmUp();
 }
 
-// Plays silence to its end at the slowest, the fastest and the normal rate, so that whatever the
-// library sets up on first use is set up here, on the user-interface thread.
+// Plays a little silence to its end at the slowest, the fastest and the normal rate: every path
+// of priming, stepping and ending runs once here, on the user-interface thread. The library
+// allocates nothing after it is built, so a few steps per rate are enough.
 void RubberBandStretcher::warmUp() {
   std::vector<float> output(2 * 2048);
   for (double rate : {minStretchRate, maxStretchRate, 1.0}) {
-    Silence silence(static_cast<std::uint64_t>(8 * 2048 * rate));
+    Silence silence(static_cast<std::uint64_t>(256 * rate));
     reset(0);
-    for (int call = 0; call < 1000 && !finished(); ++call) process(silence, rate, output);
+    for (int call = 0; call < 100 && !finished(); ++call) process(silence, rate, output);
   }
   reset(0);
 }
@@ -160,23 +247,114 @@ void RubberBandStretcher::setRate(double rate) noexcept {
   library_->setTimeRatio(1 / rate);
 }
 
-// --- Processing ------------------------------------------------------------------------------
-
-// The library itself is reset when the next process primes it: a burst of seeks costs nothing.
+// The library itself is reset by the first step after this: a burst of seeks costs nothing.
 void RubberBandStretcher::reset(std::uint64_t startFrame) noexcept {
   start_ = static_cast<double>(startFrame);
+  read_ = 0;
   fed_ = 0;
-  played_ = 0;
+  sourceDone_ = false;
   expectedOutput_ = 0;
-  handedOut_ = 0;
+  made_ = 0;
   outputTotal_ = 0;
   delayLeft_ = 0;
   silenceFed_ = 0;
+  queueHead_ = 0;
+  queued_ = 0;
+  firstSegment_ = 0;
+  segmentCount_ = 0;
+  headPosition_ = 0;
+  tailPosition_ = 0;
+  bridging_ = scheduled_;
+  bridgePosition_ = 0;
+  bridged_ = 0;
+  crossfadeLeft_ = 0;
+  catchingUp_ = false;
   primed_ = false;
   ended_ = false;
 }
 
-void RubberBandStretcher::prime() noexcept {
+// --- Input -----------------------------------------------------------------------------------
+
+// The stage keeps what the library has not been fed and, while the bridge reads it, the frames
+// the bridge's interpolation still needs.
+std::uint64_t RubberBandStretcher::stageRoom() const noexcept {
+  std::uint64_t keep = fed_;
+  if (bridging_ || crossfadeLeft_ > 0) {
+    const auto bridge = static_cast<std::uint64_t>(std::max(std::floor(bridgePosition_) - 1, 0.0));
+    keep = std::min(keep, bridge);
+  }
+  return stageFrames - (read_ - keep);
+}
+
+// Reads the source into the stage until it holds the frames before `upTo`, the stage is full or
+// the source has nothing more.
+void RubberBandStretcher::readSource(api::AudioSource& source, std::uint64_t upTo) noexcept {
+  while (read_ < upTo && !sourceDone_) {
+    const std::uint64_t slot = read_ & (stageFrames - 1);
+    const std::uint64_t frames = std::min({upTo - read_, stageRoom(), stageFrames - slot});
+    if (frames == 0) return;
+    const std::uint64_t got = std::min(source.read(std::span<float>(stage_).subspan(2 * slot, 2 * frames)), frames);
+    if (got == 0) {
+      sourceDone_ = source.finished();
+      return;
+    }
+    read_ += got;
+  }
+}
+
+// Source frame `frame` (since the reset) of the stage; silence before the start and past the end.
+float RubberBandStretcher::staged(std::int64_t frame, int channel) const noexcept {
+  if (frame < 0 || static_cast<std::uint64_t>(frame) >= read_) return 0;
+  const std::uint64_t slot = static_cast<std::uint64_t>(frame) & (stageFrames - 1);
+  return stage_[2 * slot + static_cast<std::uint64_t>(channel)];
+}
+
+// Frames for the next library process call: what it asks for to make its next step, within the
+// size it was promised.
+std::uint64_t RubberBandStretcher::framesToFeed() const noexcept {
+  const std::uint64_t required = library_->getSamplesRequired();
+  return std::clamp<std::uint64_t>(required, 1, maxProcessFrames);
+}
+
+// Gives the library the next staged frames, reading the source first when the stage has too
+// few; false when there was nothing to give.
+bool RubberBandStretcher::feed(api::AudioSource& source) noexcept {
+  const std::uint64_t wanted = framesToFeed();
+  if (read_ - fed_ < wanted) readSource(source, fed_ + wanted);
+  const std::uint64_t frames = std::min(wanted, read_ - fed_);
+  if (frames == 0) return false;
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    const std::uint64_t slot = (fed_ + i) & (stageFrames - 1);
+    inputLeft_[i] = stage_[2 * slot];
+    inputRight_[i] = stage_[2 * slot + 1];
+  }
+  const float* planar[2] = {inputLeft_.data(), inputRight_.data()};
+  library_->process(planar, frames, false);
+  fed_ += frames;
+  expectedOutput_ += static_cast<double>(frames) / rate_;
+  return true;
+}
+
+bool RubberBandStretcher::feedSilence() noexcept {
+  if (silenceFed_ >= maxSilenceFrames_) {
+    outputTotal_ = made_;  // the library never gave the expected count: end with what came
+    return false;
+  }
+  const std::uint64_t frames = framesToFeed();
+  const float* zeros[2] = {zeros_.data(), zeros_.data()};
+  library_->process(zeros, frames, false);
+  silenceFed_ += frames;
+  return true;
+}
+
+void RubberBandStretcher::end() noexcept {
+  ended_ = true;
+  outputTotal_ = std::max(made_, static_cast<std::uint64_t>(std::llround(expectedOutput_)));
+}
+
+// --- Steps -----------------------------------------------------------------------------------
+
+void RubberBandStretcher::primeLibrary() noexcept {
   library_->reset();
   std::uint64_t pad = library_->getPreferredStartPad();
   delayLeft_ = library_->getStartDelay();
@@ -189,105 +367,267 @@ void RubberBandStretcher::prime() noexcept {
   primed_ = true;
 }
 
-std::uint64_t RubberBandStretcher::process(api::AudioSource& source, double rate,
-                                           std::span<float> out) noexcept {
-  setRate(clampStretchRate(rate));
-  const std::uint64_t frames = out.size() / 2;
-  if (frames == 0) return 0;
-  if (!primed_) prime();
-  const std::uint64_t handedBefore = handedOut_;
-  while (handedOut_ - handedBefore < frames) {
-    const std::uint64_t produced = handedOut_ - handedBefore;
-    const int available = library_->available();
-    if (available > 0) {
-      std::uint64_t wanted = frames - produced;
-      if (ended_) wanted = std::min(wanted, outputTotal_ - handedOut_);
-      if (wanted == 0 && delayLeft_ == 0) break;
-      if (take(out.data() + 2 * produced, wanted, static_cast<std::uint64_t>(available)) == 0) break;
-      continue;
+bool RubberBandStretcher::libraryDone() const noexcept { return ended_ && made_ >= outputTotal_; }
+
+bool RubberBandStretcher::step(api::AudioSource& source) noexcept {
+  if (!primed_) primeLibrary();
+  // A step takes at most a few calls of maxProcessFrames; the bound only guards against a
+  // library that never makes output.
+  for (int call = 0; call < 64; ++call) {
+    if (library_->available() > 0) {
+      collect();
+      return true;
     }
+    if (libraryDone()) return false;
     if (ended_) {
-      if (handedOut_ >= outputTotal_) break;
-      if (!feedSilence()) break;
+      if (!feedSilence()) return false;
       continue;
     }
     if (feed(source)) continue;
-    if (!source.finished()) break;  // nothing ready: the deck plays silence for the gap
+    if (!sourceDone_) return false;  // nothing ready: the deck plays silence for the gap
     end();
   }
-  return handedOut_ - handedBefore;
+  return false;
 }
 
-std::uint64_t RubberBandStretcher::take(float* out, std::uint64_t frames, std::uint64_t available) noexcept {
+// Moves the library's output into the queue: first the start delay is dropped, and once the
+// track has ended, whatever lies past its expected length.
+void RubberBandStretcher::collect() noexcept {
   float* planar[2] = {outputLeft_.data(), outputRight_.data()};
-  if (delayLeft_ > 0) {
-    const std::uint64_t dropped =
-        library_->retrieve(planar, std::min({delayLeft_, available, retrieveFrames}));
-    delayLeft_ -= std::min(dropped, delayLeft_);
-    return dropped;
+  std::uint64_t made = 0;
+  for (int available = library_->available(); available > 0; available = library_->available()) {
+    const auto ready = static_cast<std::uint64_t>(available);
+    if (delayLeft_ > 0) {
+      const std::uint64_t dropped = library_->retrieve(planar, std::min({delayLeft_, ready, retrieveFrames}));
+      if (dropped == 0) break;
+      delayLeft_ -= std::min(dropped, delayLeft_);
+      made += dropped;
+      continue;
+    }
+    const std::uint64_t room = queueFrames - queued_;
+    if (room == 0) break;  // the rest stays in the library until the queue has room
+    const std::uint64_t got = library_->retrieve(planar, std::min({ready, retrieveFrames, room}));
+    if (got == 0) break;
+    made += got;
+    const std::uint64_t kept = ended_ ? std::min(got, outputTotal_ - std::min(outputTotal_, made_)) : got;
+    enqueue(kept);
   }
-  const std::uint64_t got = library_->retrieve(planar, std::min({frames, available, retrieveFrames}));
-  for (std::uint64_t i = 0; i < got; ++i) {
-    out[2 * i] = outputLeft_[i];
-    out[2 * i + 1] = outputRight_[i];
-  }
-  handedOut_ += got;
-  played_ += static_cast<double>(got) * rate_;
-  return got;
+  if (made >= 256) stepFrames_ = made;  // not a remainder left behind by a full queue
+  if (bridging_) dropBehindBridge();
 }
 
-// Frames for the next library process call: what it asks for to make its next step, within the
-// size it was promised.
-std::uint64_t RubberBandStretcher::framesToFeed() const noexcept {
-  const std::uint64_t required = library_->getSamplesRequired();
-  return std::clamp<std::uint64_t>(required, 1, maxProcessFrames);
+bool RubberBandStretcher::priming() const noexcept { return !primed_ || delayLeft_ > 0 || bridging_; }
+
+// A step is wanted until the queue holds a step's worth (or a chunk, when that is longer) beyond
+// the chunk due, counting the steps granted. So a deck can take its step a few chunks before its
+// queue runs dry, in a chunk where fewer decks take theirs; a shorter reach lets decks started
+// together run dry together.
+bool RubberBandStretcher::wantsStep() const noexcept {
+  if (libraryDone()) return false;
+  const auto enough = static_cast<double>(std::max(stepFrames_, chunkFrames_) + chunkFrames_);
+  if (!primed_ || delayLeft_ > 0) return grants_ < maxPrimingGrants;
+  if (bridging_) return grants_ < maxPrimingGrants && queuedAheadOfBridge() < enough;
+  return static_cast<double>(queued_ + grants_ * stepFrames_) < enough;
 }
 
-bool RubberBandStretcher::feed(api::AudioSource& source) noexcept {
-  const std::uint64_t wanted = framesToFeed();
-  std::uint64_t got = 0;
-  while (got < wanted) {
-    const std::uint64_t read = source.read(std::span<float>(scratch_).subspan(2 * got, 2 * (wanted - got)));
-    if (read == 0) break;
-    got += std::min(read, wanted - got);
+void RubberBandStretcher::takeGrantedSteps(api::AudioSource& source) noexcept {
+  std::uint64_t granted = grants_;
+  grants_ = 0;
+  for (; granted > 0; --granted) {
+    if (!wantsStep()) break;
+    if (!step(source)) break;
   }
-  if (got == 0) return false;
-  for (std::uint64_t i = 0; i < got; ++i) {
-    inputLeft_[i] = scratch_[2 * i];
-    inputRight_[i] = scratch_[2 * i + 1];
+}
+
+// Once the bridge has run too far ahead, the library gains on it twice as fast as the bridge moves
+// on, within a few steps per call, until the bridge hands over.
+void RubberBandStretcher::catchUpWithBridge(api::AudioSource& source, std::uint64_t frames) noexcept {
+  if (bridgePosition_ - tailPosition_ > maxBridgeLead) catchingUp_ = true;
+  if (!catchingUp_) return;
+  const double target = tailPosition_ + 2 * static_cast<double>(frames) * rate_;
+  for (std::uint64_t steps = 2 + frames / 256; steps > 0 && tailPosition_ < target; --steps)
+    if (!step(source)) return;
+}
+
+double RubberBandStretcher::stepsPerFrame() const noexcept {
+  if (!scheduled_ || libraryDone()) return 0;
+  return 1.0 / static_cast<double>(std::max<std::uint64_t>(stepFrames_, 1));
+}
+
+// A deck that is getting ready ranks with one whose queue runs out within two chunks: behind the
+// decks that need their step sooner, before those that could wait.
+double RubberBandStretcher::stepUrgency(std::uint64_t chunkFrames) const noexcept {
+  if (!scheduled_ || !wantsStep()) return noStep;
+  const auto chunk = static_cast<double>(chunkFrames);
+  if (priming()) return 2 * chunk - 1 + static_cast<double>(grants_) * chunk;
+  return static_cast<double>(queued_ + grants_ * stepFrames_);
+}
+
+void RubberBandStretcher::prepare(api::AudioSource& source, double rate) noexcept {
+  if (!scheduled_) return;
+  setRate(clampStretchRate(rate));
+  takeGrantedSteps(source);
+  if (bridging_) switchFromBridge(1);
+}
+
+// --- Output ----------------------------------------------------------------------------------
+
+// Appends the first `frames` frames of the retrieved output to the queue, at the current rate.
+void RubberBandStretcher::enqueue(std::uint64_t frames) noexcept {
+  if (frames == 0) return;
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    const std::uint64_t slot = (queueHead_ + queued_ + i) & (queueFrames - 1);
+    queue_[2 * slot] = outputLeft_[i];
+    queue_[2 * slot + 1] = outputRight_[i];
   }
-  const float* planar[2] = {inputLeft_.data(), inputRight_.data()};
-  library_->process(planar, got, false);
-  fed_ += static_cast<double>(got);
-  expectedOutput_ += static_cast<double>(got) / rate_;
+  queued_ += frames;
+  made_ += frames;
+  tailPosition_ += static_cast<double>(frames) * rate_;
+  if (segmentCount_ > 0) {
+    Segment& last = segments_[(firstSegment_ + segmentCount_ - 1) % maxSegments];
+    // A full ring lumps the newest runs together: the position errs by a rate change at most.
+    if (last.rate == rate_ || segmentCount_ == maxSegments) {
+      last.frames += frames;
+      return;
+    }
+  }
+  segments_[(firstSegment_ + segmentCount_) % maxSegments] = Segment{frames, rate_};
+  ++segmentCount_;
+}
+
+// Takes `frames` frames (at most what is queued) from the head of the queue into `out`
+// (interleaved), or drops them when `out` is null.
+void RubberBandStretcher::dequeue(float* out, std::uint64_t frames) noexcept {
+  if (out != nullptr) {
+    for (std::uint64_t i = 0; i < frames; ++i) {
+      const std::uint64_t slot = (queueHead_ + i) & (queueFrames - 1);
+      out[2 * i] = queue_[2 * slot];
+      out[2 * i + 1] = queue_[2 * slot + 1];
+    }
+  }
+  queueHead_ = (queueHead_ + frames) & (queueFrames - 1);
+  queued_ -= frames;
+  while (frames > 0 && segmentCount_ > 0) {
+    Segment& first = segments_[firstSegment_];
+    const std::uint64_t taken = std::min(frames, first.frames);
+    headPosition_ += static_cast<double>(taken) * first.rate;
+    first.frames -= taken;
+    frames -= taken;
+    if (first.frames > 0) break;
+    firstSegment_ = (firstSegment_ + 1) % maxSegments;
+    --segmentCount_;
+  }
+}
+
+double RubberBandStretcher::queuedAheadOfBridge() const noexcept {
+  const double behind = std::max(bridgePosition_ - headPosition_, 0.0) / rate_;
+  return std::max(static_cast<double>(queued_) - behind, 0.0);
+}
+
+// Drops the queued frames that stand for source frames the bridge has already played, so that
+// the queue's head is within half a frame of the bridge.
+void RubberBandStretcher::dropBehindBridge() noexcept {
+  while (queued_ > 0 && segmentCount_ > 0) {
+    const double rate = segments_[firstSegment_].rate;
+    const double behind = (bridgePosition_ - headPosition_) / rate;
+    const auto frames = static_cast<std::uint64_t>(std::max(std::floor(behind + 0.5), 0.0));
+    if (frames == 0) return;
+    dequeue(nullptr, std::min({frames, queued_, segments_[firstSegment_].frames}));
+  }
+}
+
+// Hands the output over from the bridge to the queue once the queue reaches the bridge and holds
+// `wanted` frames (or the rest of the track); true when it did.
+bool RubberBandStretcher::switchFromBridge(std::uint64_t wanted) noexcept {
+  if (!primed_ || delayLeft_ > 0) return false;
+  dropBehindBridge();
+  if (queued_ == 0 || headPosition_ < bridgePosition_ - rate_) return false;
+  if (queued_ < wanted && !libraryDone()) return false;
+  bridging_ = false;
+  crossfadeLeft_ = bridged_ > 0 ? crossfadeFrames : 0;
   return true;
 }
 
-bool RubberBandStretcher::feedSilence() noexcept {
-  if (silenceFed_ >= maxSilenceFrames_) {
-    outputTotal_ = handedOut_;  // the library never gave the expected count: end with what came
-    return false;
+// The next bridged frame, interpolated at the bridge position; false when the source has
+// nothing ready there or the bridge has passed its end.
+bool RubberBandStretcher::bridgeFrame(api::AudioSource& source, float& left, float& right) noexcept {
+  const double base = std::floor(bridgePosition_);
+  const auto frame = static_cast<std::int64_t>(base);
+  const auto needed = static_cast<std::uint64_t>(frame + 3);
+  if (read_ < needed && !sourceDone_) {
+    readSource(source, needed + maxProcessFrames);  // in pieces, not frame by frame
+    // A stage full of what the library has not been fed: feed it, whatever the grants.
+    if (read_ < needed && !sourceDone_ && stageRoom() == 0 && step(source)) readSource(source, needed);
+    if (read_ < needed && !sourceDone_) return false;
   }
-  const std::uint64_t frames = framesToFeed();
-  const float* zeros[2] = {zeros_.data(), zeros_.data()};
-  library_->process(zeros, frames, false);
-  silenceFed_ += frames;
+  if (sourceDone_ && static_cast<std::uint64_t>(frame) >= read_) return false;
+  const auto x = static_cast<float>(bridgePosition_ - base);
+  left = catmullRom(staged(frame - 1, 0), staged(frame, 0), staged(frame + 1, 0), staged(frame + 2, 0), x);
+  right = catmullRom(staged(frame - 1, 1), staged(frame, 1), staged(frame + 1, 1), staged(frame + 2, 1), x);
+  bridgePosition_ += rate_;
   return true;
 }
 
-void RubberBandStretcher::end() noexcept {
-  ended_ = true;
-  outputTotal_ = std::max(handedOut_, static_cast<std::uint64_t>(std::llround(expectedOutput_)));
+std::uint64_t RubberBandStretcher::renderBridge(api::AudioSource& source, std::span<float> out) noexcept {
+  const std::uint64_t frames = out.size() / 2;
+  std::uint64_t produced = 0;
+  while (produced < frames && bridgeFrame(source, out[2 * produced], out[2 * produced + 1])) ++produced;
+  bridged_ += produced;
+  return produced;
+}
+
+// Hands out queued frames, taking a step whenever the queue runs dry (without waiting for a
+// grant: the output is due now), and crossfades from the bridge while that is still running.
+std::uint64_t RubberBandStretcher::handOutQueued(api::AudioSource& source, std::span<float> out) noexcept {
+  const std::uint64_t frames = out.size() / 2;
+  std::uint64_t produced = 0;
+  while (produced < frames) {
+    if (queued_ == 0) {
+      if (!step(source)) break;
+      continue;
+    }
+    const std::uint64_t taken = std::min(frames - produced, queued_);
+    float* into = out.data() + 2 * produced;
+    dequeue(into, taken);
+    for (std::uint64_t i = 0; i < taken && crossfadeLeft_ > 0; ++i, --crossfadeLeft_) {
+      float left = 0;
+      float right = 0;
+      if (!bridgeFrame(source, left, right)) {
+        crossfadeLeft_ = 0;
+        break;
+      }
+      const float gain = static_cast<float>(crossfadeFrames - crossfadeLeft_ + 1) / (crossfadeFrames + 1);
+      into[2 * i] = left + gain * (into[2 * i] - left);
+      into[2 * i + 1] = right + gain * (into[2 * i + 1] - right);
+    }
+    produced += taken;
+  }
+  return produced;
+}
+
+std::uint64_t RubberBandStretcher::process(api::AudioSource& source, double rate, std::span<float> out) noexcept {
+  setRate(clampStretchRate(rate));
+  const std::uint64_t frames = out.size() / 2;
+  if (frames == 0) return 0;
+  chunkFrames_ = frames;
+  if (scheduled_) {
+    takeGrantedSteps(source);
+    if (bridging_) catchUpWithBridge(source, frames);
+    if (bridging_ && !switchFromBridge(frames)) return renderBridge(source, out.first(2 * frames));
+  }
+  return handOutQueued(source, out.first(2 * frames));
 }
 
 // --- Position and end ------------------------------------------------------------------------
 
 double RubberBandStretcher::position() const noexcept {
-  return start_ + std::min(played_, fed_);
+  if (bridging_) return start_ + std::min(bridgePosition_, static_cast<double>(read_));
+  return start_ + std::min(headPosition_, static_cast<double>(fed_));
 }
 
 bool RubberBandStretcher::finished() const noexcept {
-  return ended_ && handedOut_ >= outputTotal_;
+  if (bridging_) return sourceDone_ && bridgePosition_ >= static_cast<double>(read_);
+  return libraryDone() && queued_ == 0;
 }
 
 }  // namespace

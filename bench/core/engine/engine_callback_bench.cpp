@@ -1,22 +1,34 @@
 // The time of one engine callback as a fraction of its period, for 1, 2, 4 and 8 playing decks,
 // keylock off, standard and high, at 128 and 256 frames and 48 kHz on a four-channel device (the
-// headphone mix runs too). Every deck plays its own in-memory track at +3 % pitch. Three runs per
-// setting: the decks started in the same callback (their stretchers then work in step, and the
-// callbacks in which they all do their heavy step are the worst), the decks started one callback
-// apart, and the decks in step while one of them seeks every 100 callbacks (a seek resets the
-// deck's stretcher, which then primes again). Prints mean, 99.9th percentile and worst.
+// headphone mix runs too). Every deck plays its own in-memory track at +3 % pitch. Each setting
+// runs every pattern of starts and seeks below, and every callback counts, from the one that hands
+// the tracks over:
+//   together   the tracks are loaded and cued, and 50 callbacks later every deck starts in the
+//              same callback
+//   apart      as together, but each deck starts one callback after the one before
+//   at once    every deck gets its track, its cue point, keylock and play in the same callback
+//   one seeks  together, then every 100 callbacks one of the decks (in turn) seeks
+//   all seek   together, then every 100 callbacks every deck seeks in the same callback
+//   seek apart together, then every 100 callbacks the decks seek one callback after the other
+//   restart    together, then every 100 callbacks every deck pauses, and 20 callbacks later every
+//              deck plays on from where it stopped, in the same callback
+// Times are the audio thread's CPU time, so that other programs on the machine do not count. Each
+// pattern runs three times; the runs are identical, callback for callback, so each callback's
+// time is its lowest of the three, which keeps the costs that recur and drops one-off
+// disturbances (another program's burst hitting the same callback of every run). Printed per
+// setting: the mean over the first pattern and the worst callback of every pattern.
 //
 //   build/default/bench/core/engine/zel_engine_callback_bench [callbacks per run, default 3000]
 //
-// The goal: four decks with high-quality keylock at 128 frames, the worst callback under half
-// the period.
+// The goals: four decks with high-quality keylock at 128 frames, and eight at 256 frames, their
+// worst callback under half the period and under the whole period, in every pattern.
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +43,15 @@ using namespace zel::core;
 constexpr std::uint32_t rate = 48000;
 constexpr std::uint64_t channels = 4;
 constexpr std::uint64_t trackFrames = 40 * rate;
+constexpr int cuedCallbacks = 50;  // between handing the tracks over and starting them
+constexpr int eventEvery = 100;    // callbacks between two seeks or restarts
+constexpr int runs = 3;
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 // An in-memory track over samples shared by every deck: reads are copies, as from a decoded track.
 class SharedTrack final : public api::AudioSource {
@@ -80,94 +101,168 @@ const char* nameOf(Keylock keylock) {
   return "?";
 }
 
+enum class Pattern { together, apart, atOnce, oneSeeks, allSeek, seekApart, restart };
+constexpr std::array<Pattern, 7> patterns = {Pattern::together, Pattern::apart,     Pattern::atOnce, Pattern::oneSeeks,
+                                             Pattern::allSeek,  Pattern::seekApart, Pattern::restart};
+constexpr std::array<const char*, 7> patternNames = {"together", "apart",      "at once", "one seeks",
+                                                     "all seek", "seek apart", "restart"};
+
 struct Figures {
   double mean = 0;  // fractions of the period
-  double p999 = 0;
   double worst = 0;
 };
 
-enum class Run { inStep, staggered, seeking };
-
-Figures measure(Keylock keylock, std::size_t decks, std::uint64_t frames, int callbacks, Run run,
-                const std::shared_ptr<const std::vector<float>>& samples) {
-  const auto kind = keylock == Keylock::high ? api::KeylockEngine::high : api::KeylockEngine::standard;
-  engine::Engine engine({.sampleRate = rate, .blockFrames = frames, .channels = channels, .keylock = kind});
-  api::CommandRing* ring = engine.createCommandQueue();
-  std::vector<api::DeckId> ids;
-  for (std::size_t d = 0; d < decks; ++d) {
-    const api::DeckId id = engine.addDeck();
-    ids.push_back(id);
-    engine.setDeckSource(id, std::make_unique<SharedTrack>(samples));
-    ring->push(api::SeekCommand{id, 0.37 * static_cast<double>(d)});
-    ring->push(api::PitchCommand{id, 3});
-    ring->push(api::KeylockCommand{id, keylock != Keylock::off});
-    ring->push(api::CrossfaderAssignCommand{id, static_cast<std::uint8_t>(d % 3)});
-    ring->push(api::HeadphoneCueCommand{id, d == 0});
-  }
-  ring->push(api::HeadphoneMixCommand{0.5f});
-  std::vector<float> device(frames * channels);
-  for (const api::DeckId id : ids) {
-    ring->push(api::PlayCommand{id});
-    if (run == Run::staggered) engine.process(device);
-  }
-  for (int i = 0; i < 200; ++i) engine.process(device);  // past every stretcher's priming
-
-  std::vector<double> times;
-  times.reserve(static_cast<std::size_t>(callbacks));
-  const double period = static_cast<double>(frames) / rate;
-  for (int i = 0; i < callbacks; ++i) {
-    if (run == Run::seeking && i % 100 == 50) {
-      const api::DeckId id = ids[static_cast<std::size_t>(i / 100) % ids.size()];
-      ring->push(api::SeekCommand{id, 1.0 + 0.01 * static_cast<double>(i / 100)});
+// One session of `callbacks` callbacks after the tracks are handed over, every one timed.
+class Session {
+ public:
+  Session(Keylock keylock, std::size_t decks, std::uint64_t frames, Pattern pattern,
+          const std::shared_ptr<const std::vector<float>>& samples)
+      : pattern_(pattern),
+        engine_({.sampleRate = rate,
+                 .blockFrames = frames,
+                 .channels = channels,
+                 .keylock = keylock == Keylock::high ? api::KeylockEngine::high : api::KeylockEngine::standard}),
+        ring_(engine_.createCommandQueue()),
+        device_(frames * channels),
+        period_(static_cast<double>(frames) / rate) {
+    for (std::size_t d = 0; d < decks; ++d) {
+      ids_.push_back(engine_.addDeck());
+      engine_.setDeckSource(ids_.back(), std::make_unique<SharedTrack>(samples));
     }
-    const auto start = std::chrono::steady_clock::now();
-    engine.process(device);
-    const auto end = std::chrono::steady_clock::now();
-    times.push_back(std::chrono::duration<double>(end - start).count() / period);
+    for (std::size_t d = 0; d < decks; ++d) {
+      const api::DeckId id = ids_[d];
+      ring_->push(api::SeekCommand{id, 0.37 * static_cast<double>(d)});
+      ring_->push(api::PitchCommand{id, 3});
+      ring_->push(api::KeylockCommand{id, keylock != Keylock::off});
+      ring_->push(api::CrossfaderAssignCommand{id, static_cast<std::uint8_t>(d % 3)});
+      ring_->push(api::HeadphoneCueCommand{id, d == 0});
+      if (pattern == Pattern::atOnce) ring_->push(api::PlayCommand{id});
+    }
+    ring_->push(api::HeadphoneMixCommand{0.5f});
+  }
+
+  // Each callback's time as a fraction of the period.
+  std::vector<double> run(int callbacks) {
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(callbacks));
+    for (int i = 0; i < callbacks; ++i) {
+      pushCommands(i);
+      const double start = threadSeconds();
+      engine_.process(device_);
+      times.push_back((threadSeconds() - start) / period_);
+    }
+    return times;
+  }
+
+ private:
+  // The commands the user interface sends before callback `i`.
+  void pushCommands(int i) {
+    if (pattern_ == Pattern::atOnce) return;
+    const int started = i - cuedCallbacks;  // callbacks since the first start
+    if (started < 0) return;
+    const std::size_t decks = ids_.size();
+    if (pattern_ == Pattern::apart) {
+      if (static_cast<std::size_t>(started) < decks) ring_->push(api::PlayCommand{ids_[static_cast<std::size_t>(started)]});
+      return;
+    }
+    if (started == 0) {
+      for (const api::DeckId id : ids_) ring_->push(api::PlayCommand{id});
+      return;
+    }
+    const int event = started / eventEvery;  // which seek or restart
+    const int phase = started % eventEvery;
+    const auto seekTo = [&](std::size_t d) {
+      ring_->push(api::SeekCommand{ids_[d], 1.0 + 0.37 * static_cast<double>(d) + 0.01 * event});
+    };
+    switch (pattern_) {
+      case Pattern::oneSeeks:
+        if (phase == 0) seekTo(static_cast<std::size_t>(event) % decks);
+        return;
+      case Pattern::allSeek:
+        if (phase == 0)
+          for (std::size_t d = 0; d < decks; ++d) seekTo(d);
+        return;
+      case Pattern::seekApart:
+        if (static_cast<std::size_t>(phase) < decks) seekTo(static_cast<std::size_t>(phase));
+        return;
+      case Pattern::restart:
+        if (phase == 0)
+          for (const api::DeckId id : ids_) ring_->push(api::PauseCommand{id});
+        if (phase == 20)
+          for (const api::DeckId id : ids_) ring_->push(api::PlayCommand{id});
+        return;
+      case Pattern::together:
+      case Pattern::apart:
+      case Pattern::atOnce:
+        return;
+    }
+  }
+
+  Pattern pattern_;
+  engine::Engine engine_;
+  api::CommandRing* ring_;
+  std::vector<api::DeckId> ids_;
+  std::vector<float> device_;
+  double period_;
+};
+
+// Every callback's lowest time over the runs, then their mean and the worst of them.
+Figures measure(Keylock keylock, std::size_t decks, std::uint64_t frames, Pattern pattern, int callbacks,
+                const std::shared_ptr<const std::vector<float>>& samples) {
+  std::vector<double> times = Session(keylock, decks, frames, pattern, samples).run(callbacks);
+  for (int run = 1; run < runs; ++run) {
+    const std::vector<double> again = Session(keylock, decks, frames, pattern, samples).run(callbacks);
+    for (std::size_t i = 0; i < times.size(); ++i) times[i] = std::min(times[i], again[i]);
   }
   Figures f;
   for (const double t : times) f.mean += t;
   f.mean /= static_cast<double>(times.size());
-  std::sort(times.begin(), times.end());
-  f.p999 = times[static_cast<std::size_t>(0.999 * static_cast<double>(times.size() - 1))];
-  f.worst = times.back();
+  f.worst = *std::max_element(times.begin(), times.end());
   return f;
 }
+
+struct Goal {
+  std::uint64_t frames;
+  std::size_t decks;
+  double limit;  // fraction of the period
+  std::array<Figures, patterns.size()> figures{};
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int callbacks = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
+  const int callbacks = argc > 1 ? std::max(200, std::atoi(argv[1])) : 3000;
   const auto samples = makeSamples();
-  std::printf("engine callback time as a fraction of its period: 48000 Hz, %llu channels, +3 %% pitch, "
-              "%d callbacks per run\n",
-              static_cast<unsigned long long>(channels), callbacks);
-  std::printf("%6s %9s %5s | %-26s | %-26s | %-26s\n", "", "", "", "started in step",
-              "started a callback apart", "in step, a seek every 100");
-  std::printf("%6s %9s %5s |", "frames", "keylock", "decks");
-  for (int run = 0; run < 3; ++run) std::printf(" %8s %8s %8s |", "mean", "p99.9", "worst");
+  std::printf("engine callback CPU time as a fraction of its period: 48000 Hz, %llu channels, +3 %% pitch, "
+              "%d callbacks per run, each callback's lowest of %d runs\n",
+              static_cast<unsigned long long>(channels), callbacks, runs);
+  std::printf("%6s %9s %5s | %8s | worst:", "frames", "keylock", "decks", "mean");
+  for (const char* name : patternNames) std::printf(" %10s", name);
   std::printf("\n");
-  std::array<Figures, 3> goal;
+  std::array<Goal, 2> goals = {Goal{128, 4, 0.5}, Goal{256, 8, 1.0}};
   for (const std::uint64_t frames : {128u, 256u}) {
     for (const Keylock keylock : {Keylock::off, Keylock::standard, Keylock::high}) {
       for (const std::size_t decks : {1u, 2u, 4u, 8u}) {
         std::printf("%6llu %9s %5zu |", static_cast<unsigned long long>(frames), nameOf(keylock), decks);
-        std::array<Figures, 3> figures;
-        for (const Run run : {Run::inStep, Run::staggered, Run::seeking}) {
-          const Figures f = measure(keylock, decks, frames, callbacks, run, samples);
-          figures[static_cast<std::size_t>(run)] = f;
-          std::printf(" %8.4f %8.4f %8.4f |", f.mean, f.p999, f.worst);
-        }
+        std::array<Figures, patterns.size()> figures;
+        for (std::size_t p = 0; p < patterns.size(); ++p)
+          figures[p] = measure(keylock, decks, frames, patterns[p], callbacks, samples);
+        std::printf(" %8.4f |      ", figures[0].mean);
+        for (const Figures& f : figures) std::printf(" %10.4f", f.worst);
         std::printf("\n");
         std::fflush(stdout);
-        if (frames == 128 && keylock == Keylock::high && decks == 4) goal = figures;
+        for (Goal& goal : goals)
+          if (keylock == Keylock::high && frames == goal.frames && decks == goal.decks) goal.figures = figures;
       }
     }
   }
-  const auto verdict = [](const Figures& f) { return f.worst < 0.5 ? "met" : "NOT met"; };
-  std::printf("goal: 4 decks, keylock high, 128 frames, worst callback under 0.5 of the period\n"
-              "  started in step: worst %.4f, %s\n  started a callback apart: worst %.4f, %s\n"
-              "  in step with seeks: worst %.4f, %s\n",
-              goal[0].worst, verdict(goal[0]), goal[1].worst, verdict(goal[1]), goal[2].worst, verdict(goal[2]));
+  for (const Goal& goal : goals) {
+    std::printf("goal: %zu decks, keylock high, %llu frames, worst callback under %.1f of the period\n", goal.decks,
+                static_cast<unsigned long long>(goal.frames), goal.limit);
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+      const double worst = goal.figures[p].worst;
+      std::printf("  %-10s worst %.4f, %s\n", patternNames[p], worst, worst < goal.limit ? "met" : "NOT met");
+    }
+  }
   return 0;
 }

@@ -7,8 +7,11 @@
 // Times are thread CPU time, so other programs on the machine do not count; each figure is the
 // lowest of three runs, which keeps the costs that recur and drops one-off disturbances.
 //
-// The Rubber Band stretcher is measured with the short window the decks use and with the
-// standard one. Then comes what ending a track with the library's own final process call would
+// The stretchers run on their own here, every step taken when its output is due; inside the
+// engine the Rubber Band stretcher's steps are spread over callbacks instead, and a seek bridges
+// until they have caught up (zel_engine_callback_bench shows the callbacks that result). The
+// Rubber Band stretcher is measured with the short window the decks use and with the standard
+// one. Then comes what ending a track with the library's own final process call would
 // cost in one callback, which the stretcher avoids by pushing silence through in ordinary steps.
 //
 // Run: build/default/bench/core/engine/zel_keylock_bench

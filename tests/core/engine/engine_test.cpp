@@ -10,7 +10,8 @@
 #include "tests/core/engine/engine_fixture.h"
 #include "tests/core/engine/test_source.h"
 
-// Sections: chunks and publication; sources and retirement; commands; channels and the mixer.
+// Sections: chunks and publication; sources and retirement; commands; channels and the mixer;
+// stretcher steps.
 
 namespace zel::core::engine::test {
 namespace {
@@ -330,6 +331,116 @@ TEST(Engine, PublishesTheMetersAndTheLimiterGain) {
   EXPECT_FLOAT_EQ(f.mixer().masterPeakLeft, 1.0f);
   EXPECT_FLOAT_EQ(f.status(loud).peakLeft, 0.8f);
   EXPECT_FLOAT_EQ(f.status(loud).peakRight, 0.8f);
+}
+
+// ---- stretcher steps ---------------------------------------------------------------------------
+
+// Seen from the engine, a stretcher that works in steps as the high-quality one does: a step
+// makes `stepFrames` output frames; it wants one while it holds less than a step and a chunk
+// beyond what the granted steps make; a call whose output it does not hold takes the missing
+// steps at once (its queue ran dry). Counts the steps into the session's tallies.
+struct StepTally {
+  std::uint64_t thisCallback = 0;
+  std::uint64_t ranDry = 0;
+};
+
+class SteppedStretcher final : public TimeStretcher {
+ public:
+  SteppedStretcher(std::uint64_t stepFrames, StepTally& tally) : stepFrames_(stepFrames), tally_(tally) {}
+
+  void reset(std::uint64_t) noexcept override {}
+  std::uint64_t process(api::AudioSource&, double, std::span<float> out) noexcept override {
+    const std::uint64_t n = out.size() / 2;
+    chunk_ = n;
+    takeGrants();
+    while (held_ < n) {
+      ++tally_.ranDry;
+      step();
+    }
+    held_ -= n;
+    std::fill(out.begin(), out.end(), 0.0f);
+    return n;
+  }
+  double position() const noexcept override { return 0; }
+  bool finished() const noexcept override { return false; }
+  double stepsPerFrame() const noexcept override { return 1.0 / static_cast<double>(stepFrames_); }
+  double stepUrgency(std::uint64_t chunkFrames) const noexcept override {
+    const std::uint64_t ahead = held_ + granted_ * stepFrames_;
+    return ahead < stepFrames_ + chunkFrames ? static_cast<double>(ahead) : noStep;
+  }
+  void grantStep() noexcept override { ++granted_; }
+  void prepare(api::AudioSource&, double) noexcept override { takeGrants(); }
+
+ private:
+  void step() {
+    held_ += stepFrames_;
+    ++tally_.thisCallback;
+  }
+  void takeGrants() {
+    for (; granted_ > 0; --granted_)
+      if (held_ < stepFrames_ + chunk_) step();
+    granted_ = 0;
+  }
+
+  std::uint64_t stepFrames_;
+  StepTally& tally_;
+  std::uint64_t held_ = 0;
+  std::uint64_t granted_ = 0;
+  std::uint64_t chunk_ = 0;
+};
+
+// Keylocked decks whose steps each make 512 frames need one step per 128-frame callback between
+// four of them: loaded 20 callbacks before (they get ready while stopped), however they are then
+// started, paused and restarted, no two decks step in the same callback and none runs dry. Eight decks at 256 frames whose steps make 503 frames need 4.07 a
+// callback: none runs dry, and a callback takes at most two steps more than that.
+TEST(Engine, SpreadsTheStretchersStepsOverCallbacks) {
+  struct Case {
+    const char* name;
+    std::uint64_t blockFrames;
+    std::size_t decks;
+    std::uint64_t stepFrames;
+    int startEvery;     // callbacks between two decks' starts (0: all in the first)
+    int restartEvery;   // callbacks between two pauses of every deck, played again 10 later
+    std::uint64_t mostSteps;
+  };
+  const std::vector<Case> cases = {
+      {"4 decks started together", 128, 4, 512, 0, 0, 1},
+      {"4 decks started a callback apart", 128, 4, 512, 1, 0, 1},
+      {"4 decks started 3 callbacks apart", 128, 4, 512, 3, 0, 1},
+      {"4 decks restarted together", 128, 4, 512, 0, 100, 1},
+      {"8 decks started together", 256, 8, 503, 0, 0, 6},
+      {"8 decks restarted together", 256, 8, 503, 0, 100, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepTally tally;
+    Engine engine(testConfig(2, c.blockFrames), [&](api::KeylockEngine, std::uint32_t) -> std::unique_ptr<TimeStretcher> {
+      return std::make_unique<SteppedStretcher>(c.stepFrames, tally);
+    });
+    api::CommandRing* ring = engine.createCommandQueue();
+    const auto send = [&](const api::EngineCommand& command) { ASSERT_TRUE(ring->push(command)); };
+    std::vector<DeckId> decks;
+    for (std::size_t d = 0; d < c.decks; ++d) {
+      decks.push_back(engine.addDeck());
+      engine.setDeckSource(decks.back(), std::make_unique<TestSource>(constantSamples(10, 0.5f)));
+      send(api::KeylockCommand{decks.back(), true});
+    }
+    std::vector<float> device(2 * c.blockFrames);
+    std::uint64_t most = 0;
+    for (int i = 0; i < 3000; ++i) {
+      for (std::size_t d = 0; d < c.decks; ++d)
+        if (i == 20 + c.startEvery * static_cast<int>(d)) send(api::PlayCommand{decks[d]});
+      if (c.restartEvery > 0 && i > 20 && i % c.restartEvery == 0)
+        for (const DeckId deck : decks) send(api::PauseCommand{deck});
+      if (c.restartEvery > 0 && i > 20 && i % c.restartEvery == 10)
+        for (const DeckId deck : decks) send(api::PlayCommand{deck});
+      tally.thisCallback = 0;
+      engine.process(device);
+      most = std::max(most, tally.thisCallback);
+    }
+    EXPECT_EQ(tally.ranDry, 0u);
+    EXPECT_LE(most, c.mostSteps);
+  }
 }
 
 }  // namespace

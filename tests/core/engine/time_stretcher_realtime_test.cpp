@@ -1,6 +1,7 @@
 // Both time-stretchers, built and warmed up as a deck builds them, then driven on a thread of their
 // own as the audio thread drives them: they allocate, free, lock and wait for nothing, from the
-// very first call on.
+// very first call on. The high-quality one also with its steps spread as the engine spreads them,
+// granted unevenly and at times not at all, with prepare calls between.
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,20 @@ struct Session {
 
 // Odd and changing periods and rates, out-of-range rates, resets mid-track and during the end, a
 // source with nothing ready, two tracks played to their end and calls after the end.
-Session runSession(TimeStretcher& stretcher, ToneSource& source, std::span<float> out) {
+Session runSession(TimeStretcher& stretcher, bool scheduled, ToneSource& source, std::span<float> out) {
   Session session;
   const std::array<std::size_t, 7> periods = {256, 128, 1, 0, 512, 1000, 64};
   const std::array<double, 9> rates = {1.0, 0.5, 2.0, 0.92, 1.08, 3.0, 0.1, 1.0000001, 0.86};
   const auto call = [&](int i) {
     const std::size_t period = periods[static_cast<std::size_t>(i) % periods.size()];
     const double rate = rates[static_cast<std::size_t>(i / 3) % rates.size()];
+    if (scheduled) {
+      for (int g = i % 11 < 6 ? 0 : i % 3; g > 0; --g) stretcher.grantStep();
+      if (i % 7 == 3) {
+        stretcher.prepare(source, rate);
+        return;
+      }
+    }
     session.frames += stretcher.process(source, rate, out.first(2 * period));
   };
 
@@ -64,24 +72,31 @@ Session runSession(TimeStretcher& stretcher, ToneSource& source, std::span<float
   return session;
 }
 
-class StretcherRealtime : public ::testing::TestWithParam<KeylockEngine> {};
+struct Kind {
+  KeylockEngine engine;
+  bool scheduled;  // steps wait for grants, as in the engine
+  const char* name;
+};
+
+class StretcherRealtime : public ::testing::TestWithParam<Kind> {};
 
 INSTANTIATE_TEST_SUITE_P(Engines, StretcherRealtime,
-                         ::testing::Values(KeylockEngine::standard, KeylockEngine::high),
-                         [](const ::testing::TestParamInfo<KeylockEngine>& info) {
-                           return std::string(info.param == KeylockEngine::high ? "RubberBand" : "SoundTouch");
-                         });
+                         ::testing::Values(Kind{KeylockEngine::standard, false, "SoundTouch"},
+                                           Kind{KeylockEngine::high, false, "RubberBand"},
+                                           Kind{KeylockEngine::high, true, "RubberBandScheduled"}),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 TEST_P(StretcherRealtime, ProcessResetRateChangesAndEndAllocateAndLockNothing) {
   if (!zel::test::realtimeHarnessAvailable()) GTEST_SKIP() << "no harness under sanitizers";
-  auto stretcher = makeTimeStretcher(GetParam(), sampleRate);
+  auto stretcher = makeTimeStretcher(GetParam().engine, sampleRate);
+  if (GetParam().scheduled) stretcher->scheduleSteps();
   ToneSource source(Tone{.frames = 2 * sampleRate, .leftHz = 440, .rightHz = 660});
   std::vector<float> out(2 * 1000);
   zel::test::RealtimeCounts counts;
   Session session;
   std::thread audio([&] {
     zel::test::armRealtimeCounters();
-    session = runSession(*stretcher, source, out);
+    session = runSession(*stretcher, GetParam().scheduled, source, out);
     counts = zel::test::disarmRealtimeCounters();
   });
   audio.join();

@@ -256,6 +256,193 @@ TEST_P(StretcherTest, AResetStartsAfreshFromAnyState) {
   playsToTheEndFrom(80000);
 }
 
+// ---- the high-quality stretcher's steps, spread as the engine spreads them ----------------------
+
+// When the steps are granted: before every call (prepare calls first, as for a stopped deck),
+// `grants(call)` steps, counting prepare and process calls together.
+struct Schedule {
+  const char* name;
+  int waitingCalls;  // prepare calls before the first process call
+  int (*grants)(int call);
+};
+
+const std::vector<Schedule>& schedules() {
+  static const std::vector<Schedule> all = {
+      {"two steps a call", 0, [](int) { return 2; }},
+      {"one step a call", 0, [](int) { return 1; }},
+      {"one step every fourth call", 0, [](int call) { return call % 4 == 0 ? 1 : 0; }},
+      {"no step granted", 0, [](int) { return 0; }},
+      {"ready while stopped", 12, [](int) { return 1; }},
+  };
+  return all;
+}
+
+std::unique_ptr<TimeStretcher> scheduledRubberBand() {
+  auto stretcher = makeRubberBandStretcher(sampleRate);
+  stretcher->scheduleSteps();
+  return stretcher;
+}
+
+// Plays up to `calls` process calls of `period` frames under `schedule`.
+Played playScheduled(TimeStretcher& stretcher, api::AudioSource& source, double rate, std::size_t period,
+                     const Schedule& schedule, int calls = 100000) {
+  for (int call = 0; call < schedule.waitingCalls; ++call) {
+    for (int g = schedule.grants(call); g > 0; --g) stretcher.grantStep();
+    stretcher.prepare(source, rate);
+  }
+  Played played;
+  std::vector<float> out(2 * period);
+  for (int call = 0; call < calls && !stretcher.finished(); ++call) {
+    for (int g = schedule.grants(schedule.waitingCalls + call); g > 0; --g) stretcher.grantStep();
+    const std::uint64_t got = stretcher.process(source, rate, out);
+    played.frames.push_back(got);
+    played.positions.push_back(stretcher.position());
+    played.output.insert(played.output.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(2 * got));
+  }
+  return played;
+}
+
+// The first frame from which two outputs agree sample for sample to the end of the shorter.
+std::uint64_t agreeFrom(const std::vector<float>& a, const std::vector<float>& b) {
+  std::size_t samples = std::min(a.size(), b.size());
+  while (samples > 0 && a[samples - 1] == b[samples - 1]) --samples;
+  return (samples + 1) / 2;
+}
+
+// A step makes the same output whenever it runs: once the bridge after the reset has handed over,
+// the output is the ungranted stretcher's sample for sample, and the position never differs.
+TEST(RubberBandSteps, GrantedAtAnyTimeTheyLeaveTheSoundAndThePositionAsTheyWere) {
+  const Tone tone{.frames = 3 * sampleRate, .leftHz = 440, .rightHz = 330};
+  for (const double rate : {0.92, 1.0, 1.08}) {
+    auto reference = makeRubberBandStretcher(sampleRate);
+    ToneSource referenceSource(tone);
+    referenceSource.seek(20000);
+    reference->reset(20000);
+    const Played expected = play(*reference, referenceSource, rate, 256, 200);
+    for (const Schedule& schedule : schedules()) {
+      SCOPED_TRACE(std::string(schedule.name) + ", rate " + std::to_string(rate));
+      auto scheduled = scheduledRubberBand();
+      ToneSource source(tone);
+      source.seek(20000);
+      scheduled->reset(20000);
+      EXPECT_EQ(scheduled->position(), 20000.0);
+      const Played played = playScheduled(*scheduled, source, rate, 256, schedule, 200);
+
+      ASSERT_EQ(played.frames, expected.frames) << "every call hands out a full buffer";
+      for (std::size_t call = 0; call < played.positions.size(); ++call)
+        ASSERT_NEAR(played.positions[call], expected.positions[call], 1e-6) << "call " << call;
+      const std::uint64_t from = agreeFrom(played.output, expected.output);
+      if (schedule.waitingCalls > 0) {
+        EXPECT_EQ(from, 0u) << "a deck that got ready while stopped needs no bridge";
+      } else {
+        // The bridge lasts until the steps catch up, a few calls; starved of grants, until it is
+        // 8192 source frames ahead and then about as long again.
+        const bool starved = schedule.grants(1) == 0;
+        EXPECT_LT(static_cast<double>(from), starved ? 3 * 8192 / rate : 8 * 256);
+        EXPECT_GT(from, 0u);
+      }
+    }
+  }
+}
+
+// Until the steps have caught up after a seek, the bridge plays the source from the new frame on,
+// at the rate: at rate 1 exactly the source's frames.
+TEST(RubberBandSteps, AfterASeekTheBridgePlaysTheSourceFromThere) {
+  const Tone tone{.frames = 2 * sampleRate, .leftHz = 440, .rightHz = 330};
+  auto stretcher = scheduledRubberBand();
+  ToneSource source(tone);
+  ToneSource original(tone);
+  for (const std::uint64_t target : {std::uint64_t{0}, std::uint64_t{31234}}) {
+    SCOPED_TRACE("seek to " + std::to_string(target));
+    source.seek(target);
+    stretcher->reset(target);
+    const Played played = playScheduled(*stretcher, source, 1.0, 128, schedules()[3], 20);
+    std::vector<float> expected(played.output.size());
+    original.seek(target);
+    ASSERT_EQ(original.read(expected), expected.size() / 2);
+    EXPECT_EQ(played.output, expected);
+    EXPECT_EQ(stretcher->position(), static_cast<double>(target + 20 * 128));
+  }
+}
+
+// Away from rate 1 the bridge and the stretcher's output differ in phase: the hand-over fades from
+// one to the other, so no sample jumps further than the tone itself moves from one to the next.
+TEST(RubberBandSteps, TheHandOverFromTheBridgeIsSmooth) {
+  const Tone tone{.frames = 2 * sampleRate, .leftHz = 440, .rightHz = 330};
+  for (const double rate : {0.92, 1.08}) {
+    SCOPED_TRACE("rate " + std::to_string(rate));
+    auto stretcher = scheduledRubberBand();
+    ToneSource source(tone);
+    source.seek(12345);
+    stretcher->reset(12345);
+    const Played played = playScheduled(*stretcher, source, rate, 128, schedules()[1], 60);
+    // The fastest the tone moves: amplitude x 2 pi f per frame, at the bridge's raised pitch.
+    const double slope = 0.5 * 2 * 3.14159265 * 440 * std::max(rate, 1.0) / sampleRate;
+    double jump = 0;
+    for (std::size_t i = 2; i < played.output.size(); i += 2)
+      jump = std::max(jump, static_cast<double>(std::fabs(played.output[i] - played.output[i - 2])));
+    EXPECT_LT(jump, 1.25 * slope);
+  }
+}
+
+// Output made before a rate change stands for the source frames of the old rate: the position
+// moves by those until the queue has handed them out.
+TEST(RubberBandSteps, ARateChangeMovesThePositionFromTheFramesMadeBeforeIt) {
+  const Tone tone{.frames = 2 * sampleRate};
+  auto stretcher = scheduledRubberBand();
+  ToneSource source(tone);
+  stretcher->reset(0);
+  playScheduled(*stretcher, source, 1.0, 128, schedules()[0], 40);  // the queue holds steps ahead
+  std::vector<float> out(2 * 128);
+  const double before = stretcher->position();
+  ASSERT_EQ(stretcher->process(source, 2.0, out), 128u);
+  EXPECT_NEAR(stretcher->position() - before, 128.0, 1e-9) << "frames made at rate 1";
+}
+
+// Every schedule hands out the end of a track whole and on time, also when the track ends inside
+// the bridge, and a source with nothing ready only makes a gap.
+TEST(RubberBandSteps, UnderEveryScheduleTheTrackEndsWholeAndOnTime) {
+  struct Case {
+    double rate;
+    std::size_t period;
+    std::uint64_t length;
+    std::uint64_t start;
+    int heldReads;  // reads right after the reset that give nothing
+  };
+  const std::vector<Case> cases = {
+      {1.08, 256, 30011, 0, 0}, {0.92, 128, 24001, 3000, 0}, {1.0, 256, 20000, 19000, 0},
+      {1.5, 128, 1, 0, 0},      {1.0, 256, 0, 0, 0},         {1.08, 256, 30011, 9000, 3},
+      {2.0, 4096, 200000, 0, 0},  // a bridge that fills the input stage within one call
+  };
+  auto stretcher = scheduledRubberBand();
+  for (const Schedule& schedule : schedules()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(schedule.name) + ", rate " + std::to_string(c.rate) + ", length " +
+                   std::to_string(c.length) + ", from " + std::to_string(c.start));
+      ToneSource source(Tone{.frames = c.length});
+      source.seek(c.start);
+      stretcher->reset(c.start);
+      source.holdBack(c.heldReads);
+      const Played played = playScheduled(*stretcher, source, c.rate, c.period, schedule);
+      ASSERT_TRUE(stretcher->finished());
+
+      const double remaining = static_cast<double>(std::max(c.length, c.start) - c.start);
+      EXPECT_NEAR(static_cast<double>(framesOf(played)), remaining / c.rate, trimTolerance);
+      std::size_t call = 0;
+      while (call < played.frames.size() && played.frames[call] == 0) ++call;
+      if (c.heldReads == 0 && !played.output.empty()) {
+        EXPECT_EQ(call, 0u) << "no gap at the start";
+      }
+      for (; call + 1 < played.frames.size(); ++call)
+        ASSERT_EQ(played.frames[call], c.period) << "a gap before the end, in call " << call;
+      EXPECT_LE(stretcher->position(), static_cast<double>(c.length));
+      EXPECT_GE(stretcher->position(), static_cast<double>(c.length) - 2 * c.rate);
+      std::vector<float> out(2 * c.period);
+      EXPECT_EQ(stretcher->process(source, c.rate, out), 0u);
+    }
+  }
+}
+
 TEST(MakeTimeStretcher, GivesTheKindAskedAndSoundTouchForAnyOther) {
   struct Case {
     std::uint8_t engine;
