@@ -25,7 +25,7 @@ class Core {
  public:
   virtual ~Core() = default;
 
-  // Slow: builds and warms up the deck's time-stretcher.
+  // Builds and briefly warms up the deck's time-stretcher (a few milliseconds).
   virtual DeckId addDeck() = 0;
   // Fails with "unknown deck <id>". The deck's status buffer must not be read after this.
   virtual std::expected<void, std::string> removeDeck(DeckId deck) = 0;
