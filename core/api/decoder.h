@@ -21,7 +21,10 @@ class Decoder {
 
   // Moves to `frame` (at the output rate); the next read starts there, sample-exact. A frame at
   // or past the end leaves the decoder at its end. A failure is "seeking failed: <reason>", after
-  // which the decoder stands at its end (reads give 0) until the next seek.
+  // which the decoder gives no audio until a seek succeeds.
+  //
+  // A reader whose library cannot be trusted after a failure keeps its first failure: every
+  // later read and seek gives it again, and the library is not called any more.
   virtual std::expected<void, std::string> seek(std::uint64_t frame) = 0;
 
   // Length in frames at the output rate; 0 when not known.

@@ -159,12 +159,11 @@ std::expected<std::unique_ptr<AudioDevice>, std::string> SdlAudioDevice::open(co
   handles->audioReady = true;
 
   const DeviceChoice choice = chooseFor(config.deviceName);
-  if (config.fourChannels && openWith(*handles, config, choice, 4)) {
-    // Only a device known to have fewer than four channels is reopened in stereo; the null
-    // backend keeps four whatever it says, and a driver that does not tell keeps them too.
-    const bool tooFew = choice.nativeChannels > 0 && choice.nativeChannels < 4;
-    if (!config.nullBackend && tooFew) handles->closeDevice();
-  }
+  // SDL mixes four channels down to a stereo device's pair, the headphones into the speakers, so
+  // four are opened only on a device that says it has them; a driver that does not tell (0) gets
+  // stereo, and the start-up warns. The null backend keeps four whatever it says.
+  const bool hasFour = config.nullBackend || choice.nativeChannels >= 4;
+  if (config.fourChannels && hasFour) (void)openWith(*handles, config, choice, 4);
   if (handles->device == 0 && !openWith(*handles, config, choice, 2)) {
     return std::unexpected("cannot open audio output: " + sdlReason());
   }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The output device on SDL2's audio subsystem: one 32-bit float playback device, in four channels
-// when asked and the device has them (master on outputs 1/2, headphones on 3/4), else stereo.
+// when asked and the device reports at least four (master on outputs 1/2, headphones on 3/4),
+// else stereo; a device whose driver reports no channel count plays stereo.
 // SDL converts the engine's frames to the device's own format, rate and channel count.
 //
 // The device holds its own SDL_InitSubSystem(SDL_INIT_AUDIO) reference for as long as it lives,

@@ -53,6 +53,16 @@ bool inRange(const std::optional<std::int64_t>& value, std::int64_t low, std::in
   return value && *value >= low && *value <= high;
 }
 
+// Decks are numbered in 32 bits: a larger number names no deck there can ever be, and would wrap
+// to a small one wherever it is narrowed.
+constexpr std::int64_t highestDeck = UINT32_MAX;
+
+std::optional<std::string> deckTooHigh(const toml::table& entry, std::int64_t deck) {
+  if (deck <= highestDeck) return std::nullopt;
+  return nodeLine(entry) + ": deck = " + std::to_string(deck) +
+         " is too high, the highest deck is " + std::to_string(highestDeck);
+}
+
 // --- The nesting guard ---------------------------------------------------------------------
 
 // toml++ walks the ordinary tables of a parsed document recursively, so a dotted key or table
@@ -158,6 +168,7 @@ std::expected<MappingControl, std::string> parseControl(const toml::table& entry
     if (!deck || *deck < 1)
       return std::unexpected(nodeLine(entry) + ": \"" + std::string(*word) +
                              "\" needs the player, deck = 1 or more");
+    if (auto problem = deckTooHigh(entry, *deck)) return std::unexpected(std::move(*problem));
     control.deck = static_cast<std::uint64_t>(*deck - 1);
   }
 
@@ -197,6 +208,7 @@ std::expected<MappingLight, std::string> parseLight(const toml::table& entry) {
   const auto deck = wholeNumber(entry, "deck");
   if (!deck || *deck < 1)
     return std::unexpected(nodeLine(entry) + ": a light needs the player, deck = 1 or more");
+  if (auto problem = deckTooHigh(entry, *deck)) return std::unexpected(std::move(*problem));
 
   const std::int64_t on = wholeNumber(entry, "on").value_or(127);
   const std::int64_t off = wholeNumber(entry, "off").value_or(0);

@@ -1,9 +1,11 @@
 #include "core/control/mixxx_conversion.h"
 
 #include <pugixml.hpp>
+#include <utf8cpp/utf8.h>
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "core/api/trim_whitespace.h"
@@ -24,40 +26,14 @@ using api::trimWhitespace;
 std::string validUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = [&](std::size_t k) {
-      return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
-    };
-    const unsigned lead = byte(i);
-    std::size_t length = 0;
-    unsigned low = 0x80;  // the range of the second byte
-    unsigned high = 0xBF;
-    if (lead < 0x80) length = 1;
-    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;         // no overlong forms
-      if (lead == 0xED) high = 0x9F;        // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;         // no overlong forms
-      if (lead == 0xF4) high = 0x8F;        // nothing above U+10FFFF
-    }
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const unsigned next = byte(i + k);
-      valid = k == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
-    }
-    if (!valid) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-      continue;
-    }
-    out.append(text.substr(i, length));
-    i += length;
+  auto rest = text.begin();
+  for (;;) {
+    const auto invalid = utf8::find_invalid(rest, text.end());
+    out.append(rest, invalid);
+    if (invalid == text.end()) return out;
+    utf8::append(0xFFFD, std::back_inserter(out));
+    rest = invalid + 1;  // one replacement per byte, so a cut sequence shows each of its bytes
   }
-  return out;
 }
 
 // The character data directly inside the element (CDATA sections included, comments not).
@@ -312,7 +288,9 @@ std::expected<MixxxConversion, std::string> convertMixxxPreset(std::string_view 
 
   const std::string name = validUtf8(trimmedText(root.child("info"), "name"));
   const pugi::xml_node controller = root.child("controller");
-  const std::string id = validUtf8(controller.attribute("id").value());
+  // Presets write the id as they please, blanks around it included; the port names it must
+  // match have none.
+  const std::string id = validUtf8(trimWhitespace(controller.attribute("id").value()));
   if (name.empty() && id.empty()) return std::unexpected("the Mixxx mapping names no controller");
 
   MixxxConversion result;

@@ -15,6 +15,7 @@ namespace zel::core::decode {
 namespace {
 
 constexpr std::size_t headBytes = 65536;  // enough to find MPEG data behind a padded tag
+constexpr std::size_t firstReadFrames = 1024;
 
 AudioFormat formatOf(InputFile& file) {
   std::vector<unsigned char> head(headBytes);
@@ -31,12 +32,24 @@ AudioFormat formatOf(InputFile& file) {
   return detectAudioFormat(head, offset > 0);
 }
 
+// A file whose first read fails, or gives nothing although the file promises frames (a file cut
+// just after its header), would load as a track of silence: it is refused instead. The reader
+// goes back to the start after the test.
+std::expected<void, std::string> checkFirstRead(api::Decoder& decoder) {
+  std::vector<float> block(2 * firstReadFrames);
+  auto got = decoder.read(block);
+  if (!got) return std::unexpected(got.error());
+  if (*got == 0 && decoder.length() != 0) return std::unexpected("decoding failed: no audio data");
+  return decoder.seek(0);
+}
+
 // Opens the file's reader, at the file's own rate.
 template <typename Reader>
 std::expected<std::unique_ptr<api::Decoder>, std::string> openNative(InputFile file,
                                                                      std::uint32_t& rate) {
   auto reader = Reader::open(std::move(file));
   if (!reader) return std::unexpected(reader.error());
+  if (auto checked = checkFirstRead(**reader); !checked) return std::unexpected(checked.error());
   rate = (*reader)->sampleRate();
   return std::unique_ptr<api::Decoder>(std::move(*reader));
 }

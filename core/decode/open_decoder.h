@@ -14,7 +14,10 @@
 
 namespace zel::core::decode {
 
-// Fails with "cannot decode <path>: <reason>"; the path is shown as its own bytes.
+// Fails with "cannot decode <path>: <reason>"; the path is shown as its own bytes. The first
+// frames are decoded once before the decoder is returned (standing at frame 0 again): a file whose
+// first read fails, or gives no audio although its length is known, is refused with the read's
+// "decoding failed: ..." as the reason ("decoding failed: no audio data" for the latter).
 std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoder(
     const std::filesystem::path& path, std::uint32_t sampleRate);
 

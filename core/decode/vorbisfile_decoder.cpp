@@ -80,6 +80,8 @@ std::expected<std::unique_ptr<VorbisfileDecoder>, std::string> VorbisfileDecoder
   const ogg_int64_t total = ov_seekable(vorbis) ? ov_pcm_total(vorbis, -1) : OV_EINVAL;
   format.frames = total > 0 ? static_cast<std::uint64_t>(total) : 0;
   decoder->mix_.emplace(StereoMix::vorbisOrder(format.channels));
+  // A failed file read that the library got over while opening is no failure of the stream.
+  decoder->file_.clearError();
   return decoder;
 }
 
@@ -88,7 +90,7 @@ VorbisfileDecoder::~VorbisfileDecoder() {
 }
 
 std::expected<std::uint64_t, std::string> VorbisfileDecoder::read(std::span<float> interleavedStereo) {
-  if (!pendingFailure_.empty()) return std::unexpected(std::exchange(pendingFailure_, {}));
+  if (!failure_.empty()) return std::unexpected("decoding failed: " + failure_);
   if (atEnd_) return 0;
   const std::uint64_t wanted = interleavedStereo.size() / 2;
   std::uint64_t done = 0;
@@ -99,49 +101,41 @@ std::expected<std::uint64_t, std::string> VorbisfileDecoder::read(std::span<floa
     const int ask = static_cast<int>(std::min<std::uint64_t>(4096, wanted - done));
     const long got = ov_read_float(vorbis_.get(), &pcm, ask, &link);
     if (got == 0) break;
-    // A hole is a gap in the data (a lost or corrupt page): decoding goes on after it.
-    if (got == OV_HOLE && ++holes < 64) continue;
+    // A hole is a gap in the data (a lost or corrupt page): decoding goes on after it, so even
+    // a long run of holes is no lasting failure.
+    if (got == OV_HOLE) {
+      if (++holes < 64) continue;
+      if (done > 0) return done;
+      return std::unexpected("decoding failed: " + vorbisReason(OV_HOLE));
+    }
     if (got < 0) {
-      std::string failure = "decoding failed: " +
-                            (file_.error() != 0 ? file_.errorReason() : vorbisReason(got));
-      file_.clearError();
-      // Frames decoded before the failure are given first; the failure comes with the next read.
-      if (done > 0) {
-        pendingFailure_ = std::move(failure);
-        return done;
-      }
-      return std::unexpected(std::move(failure));
+      failure_ = file_.error() != 0 ? file_.errorReason() : vorbisReason(got);
+      break;
     }
     const vorbis_info* info = ov_info(vorbis_.get(), link);
     if (info == nullptr || static_cast<std::uint32_t>(info->channels) != mix_->channels() ||
         static_cast<std::uint32_t>(info->rate) != format_.sampleRate) {
-      std::string failure = "decoding failed: the stream changes its format";
-      if (done > 0) {
-        pendingFailure_ = std::move(failure);
-        return done;
-      }
-      return std::unexpected(std::move(failure));
+      failure_ = "the stream changes its format";
+      break;
     }
     mix_->mixPlanar(pcm, static_cast<std::size_t>(got), interleavedStereo.data() + 2 * done);
     done += static_cast<std::uint64_t>(got);
   }
-  if (done == 0 && file_.error() != 0) {
-    std::string reason = file_.errorReason();
-    file_.clearError();
-    return std::unexpected("decoding failed: " + reason);
-  }
+  // The library takes a failed file read for the end of the data.
+  if (failure_.empty() && done < wanted && file_.error() != 0) failure_ = file_.errorReason();
+  // Frames decoded before a failure are given first; the failure comes with the next read.
+  if (!failure_.empty() && done == 0) return std::unexpected("decoding failed: " + failure_);
   return done;
 }
 
 std::expected<void, std::string> VorbisfileDecoder::seek(std::uint64_t frame) {
-  pendingFailure_.clear();
+  if (!failure_.empty()) return std::unexpected("seeking failed: " + failure_);
   atEnd_ = format_.frames != 0 && frame >= format_.frames;
   if (atEnd_) return {};
-  file_.clearError();
   const int result = ov_pcm_seek(vorbis_.get(), static_cast<ogg_int64_t>(std::min<std::uint64_t>(frame, INT64_MAX)));
   if (result != 0) {
-    atEnd_ = true;
-    return std::unexpected("seeking failed: " + vorbisReason(result));
+    failure_ = file_.error() != 0 ? file_.errorReason() : vorbisReason(result);
+    return std::unexpected("seeking failed: " + failure_);
   }
   return {};
 }

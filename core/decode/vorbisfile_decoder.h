@@ -2,6 +2,11 @@
 
 // Ogg Vorbis files through libvorbisfile, as float stereo at the file's own rate (the caller
 // converts the rate). Its seeks are sample-exact and its length is exact for seekable files.
+//
+// A failed read or seek leaves the library's decoder in a state it cannot be trusted with again
+// (a broken setup header fails the first read, and a seek after it divides by zero inside the
+// library), so the first failure is kept: every later read and seek gives it, and the library is
+// never called again.
 
 #include <cstdint>
 #include <expected>
@@ -43,7 +48,7 @@ class VorbisfileDecoder final : public api::Decoder {
   NativeFormat format_;
   std::optional<StereoMix> mix_;
   bool atEnd_ = false;  // sought to or past the end
-  std::string pendingFailure_;  // a failure met after some frames, for the next read
+  std::string failure_;  // the first failure's reason; empty while none happened
 };
 
 }  // namespace zel::core::decode

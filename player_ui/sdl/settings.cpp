@@ -1,8 +1,9 @@
 #include "player_ui/sdl/settings.h"
 
-// Sections: the line format (parse, format), reading the file, replacing the file.
+// Sections: the line format (parse, format), reading and replacing the file (through text_file).
 //
-// Lines after the header "zel-settings 1", each ending with a line feed:
+// Lines after the header "zel-settings 1", each ending with a line feed (a file edited elsewhere
+// may end its lines with CR LF and begin with a UTF-8 byte-order mark: both are read):
 //   buffer-frames <128|256|512|1024>     decimal digits only; anything else is ignored
 //   output-device <text>                 the rest of the line, may be empty
 //   output-channels <4|2>                exactly "4" is four channels, anything else two
@@ -11,13 +12,9 @@
 //   language <code>                      as parseLanguage reads it; a bad code clears it
 //   controller <port>TAB<mapping>        one line per port; the mapping may be empty
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <system_error>
+
+#include "player_ui/sdl/text_file.h"
 
 namespace zel::player_ui::sdl {
 
@@ -73,116 +70,55 @@ void applyLine(std::string_view line, Settings& settings) {
   }
 }
 
-bool writable(std::string_view text) { return text.find_first_of("\t\n") == std::string_view::npos; }
-
-// --- reading the file -------------------------------------------------------------------------
-
-struct FileContent {
-  std::string text;
-  mode_t mode = 0;  // permission bits, kept when the file is replaced
-};
-
-std::string systemText(int error) { return std::generic_category().message(error); }
-
-// The whole content of a regular file; none when nothing is there (a missing file or folder on
-// the way). A folder, a device or a pipe in its place is an error, never read or waited on.
-std::expected<std::optional<FileContent>, std::string> readRegularFile(
-    const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return std::optional<FileContent>();
-    return std::unexpected(systemText(error));
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return std::unexpected(systemText(error));
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::unexpected(S_ISDIR(info.st_mode) ? systemText(EISDIR) : "not a regular file");
-  }
-  FileContent content;
-  content.mode = info.st_mode & 07777;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      const int error = errno;
-      if (error == EINTR) continue;
-      ::close(fd);
-      return std::unexpected(systemText(error));
-    }
-    content.text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return content;
+// A value fits on its line when it holds no line feed. The reader takes one carriage return off
+// the end of every line (for files with CR LF line ends), so a value that ends with one is
+// written with one more.
+bool fitsOnALine(std::string_view text) { return text.find('\n') == std::string_view::npos; }
+std::string asWritten(std::string_view value) {
+  std::string text(value);
+  if (text.ends_with('\r')) text += '\r';
+  return text;
 }
 
-// --- replacing the file -----------------------------------------------------------------------
-
-// A settings file that is a link (kept with the user's other configuration) stays a link: the
-// file it points to is replaced.
-std::filesystem::path replacedFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return path;
-  const auto resolved = std::filesystem::canonical(path, error);
-  return error ? path : resolved;
+// The ports are the text before the first TAB of their lines.
+bool writablePort(std::string_view port) {
+  return !port.empty() && fitsOnALine(port) && port.find('\t') == std::string_view::npos;
 }
 
-std::filesystem::path newFileBeside(const std::filesystem::path& target) {
-  auto name = "." + target.filename().string() + ".new-" + std::to_string(::getpid());
-  return target.parent_path() / name;
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  return text;
 }
 
-std::expected<void, std::string> writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(systemText(errno));
-    }
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return {};
+std::string_view withoutCarriageReturn(std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
 }
 
-// Writes the new file completely, on disk and closed, and reads it back.
-std::expected<void, std::string> writeNewFile(const std::filesystem::path& file,
-                                              std::string_view text,
-                                              std::optional<mode_t> keptMode) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) return std::unexpected(systemText(errno));
-  if (keptMode) (void)::fchmod(fd, *keptMode);
-  auto written = writeAll(fd, text);
-  if (written && ::fsync(fd) != 0) written = std::unexpected(systemText(errno));
-  // close reports what a delayed write-back found (a full disk, an I/O error).
-  if (::close(fd) != 0 && written) written = std::unexpected(systemText(errno));
-  if (!written) return written;
-  const auto check = readRegularFile(file);
-  if (!check || !*check || (*check)->text != text)
-    return std::unexpected("the new file does not read back as written");
-  return {};
+// Why a file's text is no settings that a rewrite may replace; none for an empty file (nothing
+// to lose) and for one that begins with the header.
+std::optional<std::string> notSettings(std::string_view text) {
+  text = withoutByteOrderMark(text);
+  if (text.empty()) return std::nullopt;
+  if (withoutCarriageReturn(text.substr(0, text.find('\n'))) == header) return std::nullopt;
+  return "it does not begin with \"" + std::string(header) + "\"";
 }
 
-void syncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);  // best effort: the rename itself has already happened
-  ::close(fd);
-}
+// A settings file is a few hundred bytes; the limit only keeps a wrong path (a huge file in its
+// place) from filling the memory, as the mapping files' reader does.
+constexpr std::size_t maxSettingsBytes = 16 << 20;
 
 }  // namespace
 
 Settings parseSettings(std::string_view text) {
   Settings settings;
   bool first = true;
+  text = withoutByteOrderMark(text);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
+    const std::string_view line = withoutCarriageReturn(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (first) {
       if (line != header) return Settings{};
@@ -201,27 +137,31 @@ std::string formatSettings(const Settings& settings) {
   };
   text.append(header).append("\n");
   line(bufferFramesKey, std::to_string(settings.bufferFrames));
-  if (!settings.outputDevice.empty() && writable(settings.outputDevice))
-    line(outputDeviceKey, settings.outputDevice);
+  // A name read from the file always fits on its line again, TABs and all.
+  if (!settings.outputDevice.empty() && fitsOnALine(settings.outputDevice))
+    line(outputDeviceKey, asWritten(settings.outputDevice));
   line(outputChannelsKey, settings.fourChannels ? "4" : "2");
   line(keylockKey, settings.keylock == KeylockEngine::high ? "signalsmith" : "soundtouch");
   line(colorsKey, settings.daylight ? "daylight" : "dark");
   if (settings.language) line(languageKey, languageCode(*settings.language));
   for (const auto& [port, mapping] : settings.controllers) {
-    if (port.empty() || !writable(port) || !writable(mapping)) continue;
-    line(controllerKey, port + "\t" + mapping);
+    if (!writablePort(port) || !fitsOnALine(mapping)) continue;
+    line(controllerKey, port + "\t" + asWritten(mapping));
   }
   return text;
 }
 
 std::expected<Settings, std::string> loadSettingsFile(const std::filesystem::path& path) {
   if (path.empty()) return Settings{};
-  const auto content = readRegularFile(path);
-  if (!content)
-    return std::unexpected("cannot read the settings from " + path.string() + ": " +
-                           content.error());
+  const auto content = readTextFile(path, maxSettingsBytes);
+  const auto failed = [&](const std::string& why) {
+    return std::unexpected("cannot read the settings from " + path.string() + ": " + why);
+  };
+  if (!content) return failed(content.error());
   if (!*content) return Settings{};
-  return parseSettings((*content)->text);
+  // A writer would put the defaults in place of whatever the file holds.
+  if (auto why = notSettings(**content)) return failed(*why);
+  return parseSettings(**content);
 }
 
 Settings readSettingsFile(const std::filesystem::path& path) {
@@ -234,23 +174,14 @@ std::expected<void, std::string> writeSettingsFile(const std::filesystem::path& 
   const auto failed = [&](const std::string& why) {
     return std::unexpected("cannot write the settings to " + path.string() + ": " + why);
   };
-  const std::filesystem::path target = replacedFile(path);
-  const auto existing = readRegularFile(target);
+  const auto existing = readTextFile(path, maxSettingsBytes);
   if (!existing) return failed("the file there cannot be read: " + existing.error());
-  std::optional<mode_t> keptMode;
-  if (*existing) keptMode = (*existing)->mode;
-
-  const std::filesystem::path newFile = newFileBeside(target);
-  if (auto written = writeNewFile(newFile, formatSettings(settings), keptMode); !written) {
-    ::unlink(newFile.c_str());
+  if (*existing) {
+    if (auto why = notSettings(**existing))
+      return failed("the file there cannot be read: " + *why);
+  }
+  if (auto written = replaceTextFile(path, formatSettings(settings)); !written)
     return failed(written.error());
-  }
-  if (::rename(newFile.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(newFile.c_str());
-    return failed(systemText(error));
-  }
-  syncFolder(target.parent_path());
   return {};
 }
 

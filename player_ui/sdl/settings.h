@@ -5,8 +5,10 @@
 // The file is rewritten whole: every writer starts from the file's current content, changes what
 // it owns and writes every line back, so a change made through one path keeps what the others
 // stored. A rewrite goes to a new file beside the old one, which replaces the old one only once
-// it is complete on disk, and a file that exists but cannot be read is never replaced: a failed
-// write or an unreadable file can not cost the user the device, ports and language stored there.
+// it is complete on disk, and a file that exists but cannot be read, or does not begin with the
+// header, is never replaced: a failed write or an unreadable file can not cost the user the
+// device, ports and language stored there. Reading accepts CR LF line ends and a leading UTF-8
+// byte-order mark, as an editor elsewhere may leave them.
 // Main thread only.
 
 #include <cstdint>
@@ -47,13 +49,14 @@ std::string formatSettings(const Settings& settings);
 // (start-up). An empty path (no data folder) gives the defaults.
 Settings readSettingsFile(const std::filesystem::path& path);
 
-// For writers: a missing file (or an empty path) gives the defaults, a file that exists but
-// cannot be read gives the error "cannot read the settings from <path>: <why>".
+// For writers: a missing or empty file (or an empty path) gives the defaults; a file that exists
+// but cannot be read, or does not begin with the header, gives the error "cannot read the
+// settings from <path>: <why>".
 std::expected<Settings, std::string> loadSettingsFile(const std::filesystem::path& path);
 
 // Replaces the file with formatSettings(settings). Refused, leaving the file as it is, when a
-// file exists there that cannot be read. An empty path writes nothing and succeeds. Errors read
-// "cannot write the settings to <path>: <why>".
+// file exists there that cannot be read or does not begin with the header. An empty path writes
+// nothing and succeeds. Errors read "cannot write the settings to <path>: <why>".
 std::expected<void, std::string> writeSettingsFile(const std::filesystem::path& path,
                                                    const Settings& settings);
 

@@ -1,5 +1,6 @@
 // What SDL's disk driver captures of the device: every frame the callback rendered, in its
-// channel order, and silence before the start and after the stop.
+// channel order, and silence before the start and after the stop; in stereo also when four
+// channels are asked, since the driver reports no channel count.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@ class DiskCapture : public testing::TestWithParam<bool> {};
 
 TEST_P(DiskCapture, HoldsExactlyTheRenderedFramesBetweenSilences) {
   const bool fourChannels = GetParam();
-  const std::uint32_t channels = fourChannels ? 4 : 2;
+  // The disk driver does not say how many channels it has, so four asked give stereo: on a
+  // stereo card four channels would put the headphones into the speakers.
+  const std::uint32_t channels = 2;
   zel::test::TempDir dir;
   const auto capture = dir.file("capture.raw");
   zel::test::DiskDriver disk(capture);
@@ -28,7 +31,6 @@ TEST_P(DiskCapture, HoldsExactlyTheRenderedFramesBetweenSilences) {
                                                   .fourChannels = fourChannels,
                                                   .deviceName = ""});
   ASSERT_TRUE(device) << device.error();
-  // The disk driver does not say how many channels it has, so four stay four.
   ASSERT_EQ((*device)->channels(), channels);
 
   PatternCallback callback(channels);
@@ -69,7 +71,7 @@ TEST_P(DiskCapture, HoldsExactlyTheRenderedFramesBetweenSilences) {
 
 INSTANTIATE_TEST_SUITE_P(Channels, DiskCapture, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("four") : std::string("stereo");
+                           return info.param ? std::string("four_asked") : std::string("stereo");
                          });
 
 }  // namespace

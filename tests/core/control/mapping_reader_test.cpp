@@ -103,6 +103,14 @@ TEST(MappingReader, RejectsEachBadFileWithItsPathLineAndMessage) {
        "line 5: \"deck.volume\" needs the player, deck = 1 or more"},
       {"deck a string", device + control + "action = \"deck.cue\"\ndeck = \"1\"\n",
        "line 5: \"deck.cue\" needs the player, deck = 1 or more"},
+      {"deck 2^32", device + control + "action = \"deck.play\"\ndeck = 4294967296\n",
+       "line 5: deck = 4294967296 is too high, the highest deck is 4294967295"},
+      {"deck 2^32 + 1", device + control + "action = \"deck.play\"\ndeck = 4294967297\n",
+       "line 5: deck = 4294967297 is too high, the highest deck is 4294967295"},
+      {"deck 1e18", device + control + "action = \"deck.jog\"\nmode = \"relative\"\ndeck = 1e18\n",
+       "line 5: deck = 1000000000000000000 is too high, the highest deck is 4294967295"},
+      {"deck 2^63 - 1", device + control + "action = \"deck.cue\"\ndeck = 9223372036854775807\n",
+       "line 5: deck = 9223372036854775807 is too high, the highest deck is 4294967295"},
       {"scratch without a mode", device + scratch + "ticks_per_turn = 128\n",
        "line 5" + scratchMessage},
       {"scratch in absolute mode", device + scratch + "mode = \"absolute\"\nticks_per_turn = 128\n",
@@ -127,6 +135,8 @@ TEST(MappingReader, RejectsEachBadFileWithItsPathLineAndMessage) {
        "line 5: a light needs the player, deck = 1 or more"},
       {"light deck 0", device + light + "what = \"deck.cue\"\ndeck = 0\n",
        "line 5: a light needs the player, deck = 1 or more"},
+      {"light deck 2^32 + 1", device + light + "what = \"deck.cue\"\ndeck = 4294967297\n",
+       "line 5: deck = 4294967297 is too high, the highest deck is 4294967295"},
       {"light on 128", device + light + "what = \"deck.cue\"\ndeck = 1\non = 128\n",
        "line 5: on and off are 0 to 127"},
       {"light off -1", device + light + "what = \"deck.cue\"\ndeck = 1\noff = -1\n",
@@ -270,6 +280,17 @@ TEST(MappingReader, AcceptsTheEdgesOfEachRule) {
        [](const Mapping& m) {
          ASSERT_EQ(m.controls.size(), 1u);
          EXPECT_EQ(m.controls[0].deck, 1u);
+       }},
+      {"the highest deck",
+       device + "[[control]]\nmidi = { type = \"note\", channel = 1, number = 1 }\n"
+                "action = \"deck.play\"\ndeck = 4294967295\n\n"
+                "[[light]]\nmidi = { type = \"note\", channel = 1, number = 1 }\n"
+                "what = \"deck.playing\"\ndeck = 4294967295\n",
+       [](const Mapping& m) {
+         ASSERT_EQ(m.controls.size(), 1u);
+         EXPECT_EQ(m.controls[0].deck, 4294967294u);
+         ASSERT_EQ(m.lights.size(), 1u);
+         EXPECT_EQ(m.lights[0].deck, 4294967294u);
        }},
       {"scratch with 1 tick",
        device + "[[control]]\nmidi = { type = \"cc\", channel = 1, number = 16 }\n"

@@ -1,12 +1,14 @@
 #include "core/control/mixxx_preset_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/control/mapping_reader.h"
+#include "core/control/whole_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::core::control {
@@ -86,6 +88,20 @@ TEST_F(MixxxPresetImport, FailuresSayWhatFailed) {
   fs::create_directories(folderPreset);
   const fs::path blocked = dir_.file("blocked");  // a file where the mapping folder should be
   std::ofstream(blocked) << "x";
+  // What is no regular file would block the reader (a pipe without a writer) or never end (a
+  // device); a file over the limit would be read whole into memory. Neither is ever read.
+  const fs::path pipe = dir_.file("presets") / "Pipe.midi.xml";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path zeros = dir_.file("presets") / "x.midi.xml";
+  fs::create_symlink("/dev/zero", zeros);
+  const auto sparse = [&](const std::string& name, std::uintmax_t bytes) {
+    const fs::path path = dir_.file("presets") / name;
+    std::ofstream{path};
+    fs::resize_file(path, bytes);
+    return path;
+  };
+  const fs::path huge = sparse("Huge.midi.xml", maxWholeFileBytes + 1);
+  const fs::path largest = sparse("Largest.midi.xml", maxWholeFileBytes);
 
   struct Case {
     const char* what;
@@ -97,6 +113,11 @@ TEST_F(MixxxPresetImport, FailuresSayWhatFailed) {
       {"no such preset", dir_.file("missing.midi.xml"), mappings_,
        "cannot read " + dir_.file("missing.midi.xml").string()},
       {"a folder", folderPreset, mappings_, "cannot read " + folderPreset.string()},
+      {"a pipe", pipe, mappings_, "cannot read " + pipe.string()},
+      {"a link to an endless device", zeros, mappings_, "cannot read " + zeros.string()},
+      {"a file over the limit", huge, mappings_, "cannot read " + huge.string()},
+      {"a file at the limit is read", largest, mappings_,
+       "Largest.midi.xml: not a Mixxx MIDI mapping"},
       {"not XML", presetFile("Notes.midi.xml", "<MixxxMIDIPreset> written by hand"), mappings_,
        "Notes.midi.xml: not a Mixxx MIDI mapping"},
       {"no controller", presetFile("Empty.midi.xml", "<MixxxControllerPreset/>"), mappings_,

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::player_ui::sdl {
@@ -32,7 +34,7 @@ Settings fullSettings() {
   settings.fourChannels = true;
   settings.keylock = KeylockEngine::standard;
   settings.daylight = true;
-  settings.controllers = {{"DDJ-400", "Pioneer DDJ-400"}, {"Akai MPK", ""}, {"X1", "Traktor X1"}};
+  settings.controllers = {{"FM-400", "Firstmix 400"}, {"Akai MPK", ""}, {"X1", "Deckpad X1"}};
   settings.language = Language::greek;
   return settings;
 }
@@ -46,27 +48,12 @@ constexpr std::string_view fullText =
     "colors daylight\n"
     "language el\n"
     "controller Akai MPK\t\n"
-    "controller DDJ-400\tPioneer DDJ-400\n"
-    "controller X1\tTraktor X1\n";
+    "controller FM-400\tFirstmix 400\n"
+    "controller X1\tDeckpad X1\n";
 
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeText(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-std::vector<std::string> folderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::readFileText;
+using test::writeFileText;
+using test::folderEntries;
 
 Settings parseBody(std::string_view body) { return parseSettings("zel-settings 1\n" + std::string(body)); }
 
@@ -87,10 +74,34 @@ TEST(SettingsFormat, HeaderDecidesWhetherAnythingIsRead) {
   const std::string body = "buffer-frames 512\ncolors daylight\n";
   for (const std::string& text : {std::string(), "\n" + body, "zel-settings 2\n" + body,
                                  " zel-settings 1\n" + body, "zel-settings 1 \n" + body,
-                                 "zel-settings 1\r\n" + body, "ZEL-SETTINGS 1\n" + body, body})
+                                 "zel-settings 1\r\r\n" + body, "ZEL-SETTINGS 1\n" + body,
+                                 "\xEF\xBB\xBF\xEF\xBB\xBFzel-settings 1\n" + body, body})
     EXPECT_EQ(parseSettings(text), Settings{}) << '"' << text << '"';
   EXPECT_EQ(parseSettings("zel-settings 1").bufferFrames, 256u);
   EXPECT_EQ(parseSettings("zel-settings 1\n" + body).bufferFrames, 512u);
+}
+
+// Files edited elsewhere: CR LF line ends, a UTF-8 byte-order mark, or both.
+std::string withCrLf(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+TEST(SettingsFormat, CrLfLineEndsAndAByteOrderMarkAreRead) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& text : {withCrLf(fullText), bom + std::string(fullText), bom + withCrLf(fullText),
+                                  // The last line without its line end, or with a CR alone.
+                                  withCrLf(fullText).substr(0, withCrLf(fullText).size() - 1),
+                                  withCrLf(fullText).substr(0, withCrLf(fullText).size() - 2)})
+    EXPECT_EQ(parseSettings(text), fullSettings()) << '"' << text << '"';
+  // One CR is taken off each line, no more; a mark later in the file is part of its line.
+  EXPECT_EQ(parseBody("output-device Card\r\r\n").outputDevice, "Card\r");
+  EXPECT_EQ(parseBody("controller Port\tMap\r\n").controllers.at("Port"), "Map");
+  EXPECT_EQ(parseBody(bom + "colors daylight\n"), Settings{});
 }
 
 TEST(SettingsFormat, BufferFramesAcceptsOnlyTheFourSizes) {
@@ -150,17 +161,28 @@ TEST(SettingsFormat, ControllerLines) {
   EXPECT_EQ(settings.controllers, expected);
 }
 
-TEST(SettingsFormat, TextsThatCannotBeWrittenAreLeftOut) {
+TEST(SettingsFormat, EveryTextThatWasReadIsWrittenBack) {
+  // TABs fit in a device name and after a port's TAB; a value that ends with a CR gets one more,
+  // which the reader takes off again.
   Settings settings;
-  settings.outputDevice = "Card\tTwo";
-  settings.controllers = {{"", "Nameless"}, {"Tab\tPort", "M"}, {"Line\nPort", "M"},
-                          {"Good", "Line\nMapping"}, {"Kept", "Mapping"}};
+  settings.outputDevice = "Card\tTwo\r";
+  settings.controllers = {{"Tabs", "Map\tWith\tTabs"}, {"Ends", "Return\r"}};
   const std::string text = formatSettings(settings);
   EXPECT_EQ(text,
+            "zel-settings 1\nbuffer-frames 256\noutput-device Card\tTwo\r\r\noutput-channels 2\n"
+            "keylock signalsmith\ncolors dark\ncontroller Ends\tReturn\r\r\n"
+            "controller Tabs\tMap\tWith\tTabs\n");
+  EXPECT_EQ(parseSettings(text), settings);
+}
+
+TEST(SettingsFormat, TextsThatCannotBeWrittenAreLeftOut) {
+  // None of these can come from the file: its lines hold no line feed, its ports no TAB.
+  Settings settings;
+  settings.controllers = {{"", "Nameless"}, {"Tab\tPort", "M"}, {"Line\nPort", "M"},
+                          {"Good", "Line\nMapping"}, {"Kept", "Mapping"}};
+  EXPECT_EQ(formatSettings(settings),
             "zel-settings 1\nbuffer-frames 256\noutput-channels 2\nkeylock signalsmith\n"
             "colors dark\ncontroller Kept\tMapping\n");
-  // The next start uses the default device.
-  EXPECT_EQ(parseSettings(text).outputDevice, "");
 
   settings = {};
   settings.outputDevice = "Line\nDevice";
@@ -192,16 +214,16 @@ TEST_F(SettingsFile, MissingOrUnreadableFilesReadAsDefaults) {
 
 TEST_F(SettingsFile, WritesAndReadsBack) {
   ASSERT_TRUE(writeSettingsFile(path, fullSettings()).has_value());
-  EXPECT_EQ(readText(path), fullText);
+  EXPECT_EQ(readFileText(path), fullText);
   EXPECT_EQ(readSettingsFile(path), fullSettings());
   ASSERT_TRUE(writeSettingsFile(path, Settings{}).has_value());
-  EXPECT_EQ(readText(path), defaultText);
+  EXPECT_EQ(readFileText(path), defaultText);
   // Nothing else is left in the folder.
   EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"settings"});
 }
 
 TEST_F(SettingsFile, RewritesKeepWhatTheyDoNotChange) {
-  writeText(path, fullText);
+  writeFileText(path, fullText);
   ASSERT_TRUE(saveLanguageSetting(path, Language::russian).has_value());
   Settings expected = fullSettings();
   expected.language = Language::russian;
@@ -214,11 +236,11 @@ TEST_F(SettingsFile, RewritesKeepWhatTheyDoNotChange) {
 
 TEST_F(SettingsFile, LanguageSaveCreatesTheFileAndDropsUnknownKeys) {
   ASSERT_TRUE(saveLanguageSetting(path, Language::french).has_value());
-  EXPECT_EQ(readText(path), std::string(defaultText) + "language fr\n");
+  EXPECT_EQ(readFileText(path), std::string(defaultText) + "language fr\n");
 
-  writeText(path, "zel-settings 1\nvolume 11\ncolors daylight\n");
+  writeFileText(path, "zel-settings 1\nvolume 11\ncolors daylight\n");
   ASSERT_TRUE(saveLanguageSetting(path, Language::german).has_value());
-  EXPECT_EQ(readText(path),
+  EXPECT_EQ(readFileText(path),
             "zel-settings 1\nbuffer-frames 256\noutput-channels 2\nkeylock signalsmith\n"
             "colors daylight\nlanguage de\n");
 }
@@ -231,7 +253,7 @@ TEST_F(SettingsFile, WithoutADataFolderNothingIsWritten) {
 
 TEST_F(SettingsFile, AFolderInTheFilesPlaceIsReportedAndKept) {
   fs::create_directory(path);
-  writeText(path / "inside", "keep me");
+  writeFileText(path / "inside", "keep me");
   const std::string expected = "cannot write the settings to " + path.string() +
                                ": the file there cannot be read: Is a directory";
   const auto written = writeSettingsFile(path, fullSettings());
@@ -240,7 +262,7 @@ TEST_F(SettingsFile, AFolderInTheFilesPlaceIsReportedAndKept) {
   const auto saved = saveLanguageSetting(path, Language::german);
   ASSERT_FALSE(saved.has_value());
   EXPECT_EQ(saved.error(), "cannot read the settings from " + path.string() + ": Is a directory");
-  EXPECT_EQ(readText(path / "inside"), "keep me");
+  EXPECT_EQ(readFileText(path / "inside"), "keep me");
   EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"settings"});
 }
 
@@ -261,6 +283,50 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsNotReplaced) {
   EXPECT_EQ(fs::read_symlink(path), "settings");
 }
 
+TEST_F(SettingsFile, AFileEditedElsewhereKeepsItsValuesThroughASave) {
+  // The user's device, buffer, keylock and controllers survive a language or theme change.
+  Settings expected = fullSettings();
+  expected.outputDevice = "Card\tTwo";
+  std::string text = std::string(fullText);
+  text.replace(text.find("USB Audio CODEC"), 15, "Card\tTwo");
+  for (const std::string& edited : {withCrLf(text), "\xEF\xBB\xBF" + withCrLf(text), text}) {
+    writeFileText(path, edited);
+    ASSERT_TRUE(saveLanguageSetting(path, Language::german).has_value());
+    expected.language = Language::german;
+    EXPECT_EQ(readSettingsFile(path), expected);
+    ASSERT_TRUE(updateSettingsFile(path, [](Settings& s) { s.daylight = false; }).has_value());
+    expected.daylight = false;
+    EXPECT_EQ(readSettingsFile(path), expected);
+    expected.daylight = true;
+  }
+}
+
+TEST_F(SettingsFile, AFileWithoutTheHeaderIsNeverReplaced) {
+  const std::string why = "it does not begin with \"zel-settings 1\"";
+  for (const std::string& text :
+       {std::string("zel-settings 2\nbuffer-frames 512\n"), "# mine\n" + std::string(fullText),
+        std::string("\0\0\0\0", 4), std::string("\n")}) {
+    writeFileText(path, text);
+    const auto saved = saveLanguageSetting(path, Language::german);
+    ASSERT_FALSE(saved.has_value()) << text;
+    EXPECT_EQ(saved.error(), "cannot read the settings from " + path.string() + ": " + why);
+    const auto written = writeSettingsFile(path, fullSettings());
+    ASSERT_FALSE(written.has_value()) << text;
+    EXPECT_EQ(written.error(), "cannot write the settings to " + path.string() +
+                                   ": the file there cannot be read: " + why);
+    EXPECT_EQ(readFileText(path), text);
+    // Start-up still reads the defaults from it.
+    EXPECT_EQ(readSettingsFile(path), Settings{});
+  }
+  // An empty file holds nothing to lose.
+  for (const std::string& empty : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    writeFileText(path, empty);
+    ASSERT_TRUE(saveLanguageSetting(path, Language::french).has_value());
+    EXPECT_EQ(readFileText(path), std::string(defaultText) + "language fr\n");
+  }
+  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"settings"});
+}
+
 TEST_F(SettingsFile, AMissingFolderIsReported) {
   const fs::path inMissing = dir.file("gone") / "settings";
   const auto written = writeSettingsFile(inMissing, fullSettings());
@@ -269,34 +335,12 @@ TEST_F(SettingsFile, AMissingFolderIsReported) {
                                  ": No such file or directory");
 }
 
-// Makes every write beyond a few bytes fail within the test, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the test
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-  bool active() const { return active_; }
-
- private:
-  rlimit saved_{};
-  sighandler_t previousHandler_ = SIG_DFL;
-  bool active_ = false;
-};
-
 TEST_F(SettingsFile, AFailedWriteIsReportedAndTheOldFileStays) {
-  writeText(path, fullText);
+  writeFileText(path, fullText);
   std::expected<void, std::string> written;
   std::expected<void, std::string> saved;
   {
-    FileSizeLimit limit(20);
+    test::FileSizeLimit limit(20);
     if (!limit.active()) GTEST_SKIP() << "cannot limit the file size here";
     written = writeSettingsFile(path, Settings{});
     saved = saveLanguageSetting(path, Language::german);
@@ -305,13 +349,13 @@ TEST_F(SettingsFile, AFailedWriteIsReportedAndTheOldFileStays) {
   EXPECT_EQ(written.error(), "cannot write the settings to " + path.string() + ": File too large");
   ASSERT_FALSE(saved.has_value());
   EXPECT_EQ(saved.error(), written.error());
-  EXPECT_EQ(readText(path), fullText);
+  EXPECT_EQ(readFileText(path), fullText);
   EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"settings"});
 }
 
 TEST_F(SettingsFile, ALinkedFileStaysALinkAndKeepsItsPermissions) {
   const fs::path real = dir.file("real-settings");
-  writeText(real, fullText);
+  writeFileText(real, fullText);
   fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("real-settings", path);
   ASSERT_TRUE(saveLanguageSetting(path, Language::spanish).has_value());

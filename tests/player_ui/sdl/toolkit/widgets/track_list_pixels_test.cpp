@@ -16,6 +16,7 @@
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/widgets/column_header.h"
 #include "player_ui/sdl/toolkit/widgets/track_list.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/font_window_test.h"
 #include "tests/support/pixel_colours.h"
@@ -140,8 +141,6 @@ std::vector<LibraryTrack> collection() {
 TEST_F(TrackListPixels, ScreenshotOfALibraryPageInBothThemes) {
   constexpr int kPageWidth = 960;
   constexpr int kPageHeight = 520;
-  const std::filesystem::path folder = ZEL_TEST_SCREENSHOT_DIR;
-  std::filesystem::create_directories(folder);
   SDL_Texture* page = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
                                         SDL_TEXTUREACCESS_TARGET, kPageWidth, kPageHeight);
   ASSERT_NE(page, nullptr) << SDL_GetError();
@@ -182,15 +181,9 @@ TEST_F(TrackListPixels, ScreenshotOfALibraryPageInBothThemes) {
     const Color margin = at(480, 515);
     EXPECT_FALSE(near(margin, colours.rowOdd, 2) && near(margin, colours.rowEven, 2));
 
-    const std::filesystem::path file =
-        folder / (std::string("track_list_") + (daylight ? "daylight" : "dark") + ".png");
-    EXPECT_EQ(IMG_SavePNG(shot, file.c_str()), 0) << IMG_GetError();
+    EXPECT_TRUE(
+        test::saveScreenshot(shot, std::string("track_list_") + (daylight ? "daylight" : "dark")));
     SDL_FreeSurface(shot);
-    SDL_Surface* back = IMG_Load(file.c_str());
-    ASSERT_NE(back, nullptr) << IMG_GetError();
-    EXPECT_EQ(back->w, kPageWidth);
-    EXPECT_EQ(back->h, kPageHeight);
-    SDL_FreeSurface(back);
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_DestroyTexture(page);

@@ -13,6 +13,8 @@
 #include "player_ui/sdl/toolkit/widgets/slider.h"
 #include "player_ui/sdl/toolkit/widgets/stepper.h"
 #include "player_ui/sdl/toolkit/widgets/text_button.h"
+#include "player_ui/sdl/toolkit/widgets/text_field.h"
+#include "player_ui/sdl/toolkit/widgets/waveform_bar.h"
 #include "tests/support/recording_canvas.h"
 
 namespace zel::player_ui::sdl {
@@ -85,6 +87,26 @@ TEST(WidgetBounds, EveryWidgetDrawsInsideItsRectangle) {
          return s;
        }},
       {"stepper", [] { return std::make_unique<Stepper>(1, 60, 5); }},
+      {"focused text field with a long text",
+       [] {
+         auto f = std::make_unique<TextField>("Search");
+         f->text = std::string(80, 'm');
+         f->focused = true;
+         return f;
+       }},
+      {"text field showing its placeholder", [] { return std::make_unique<TextField>("Artist"); }},
+      {"waveform bar without peaks", [] { return std::make_unique<WaveformBar>(); }},
+      {"waveform bar at the end with a cue",
+       [] {
+         auto w = std::make_unique<WaveformBar>();
+         std::vector<std::uint8_t> peaks;
+         for (int i = 0; i < 1024; ++i) peaks.push_back(static_cast<std::uint8_t>(i % 256));
+         w->setPeaks(std::move(peaks));
+         w->setPosition(1);
+         w->setLoadProgress(0.5f);
+         w->cue = 0.5f;
+         return w;
+       }},
   };
   const Rect rects[] = {{8, 332, 56, 154}, {100, 254, 100, 70}, {12, 198, 276, 44},
                         {0, 0, 48, 26}};

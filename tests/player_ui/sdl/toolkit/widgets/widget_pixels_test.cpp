@@ -1,6 +1,6 @@
 // Widgets and paint helpers drawn through the real SDL canvas on the software renderer: the
-// colours of both themes, the meter's lit segments, the fader's fill and that widgets keep to
-// their rectangles, read back pixel by pixel.
+// colours of both themes, the meter's lit segments, the fader's fill, open popup lists and that
+// widgets keep to their rectangles, read back pixel by pixel.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,13 @@
 
 #include "tests/support/fake_clock.h"
 #include "player_ui/sdl/toolkit/widgets/check_box.h"
+#include "player_ui/sdl/toolkit/widgets/drop_down.h"
 #include "player_ui/sdl/toolkit/widgets/fader.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/widgets/play_button.h"
 #include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/widgets/menu_bar.h"
 #include "player_ui/sdl/toolkit/widgets/slider.h"
 #include "player_ui/sdl/toolkit/widgets/stepper.h"
 #include "player_ui/sdl/toolkit/widgets/text_button.h"
@@ -181,6 +183,44 @@ TEST_F(WidgetPixels, WidgetsWithTextKeepToTheirRectangles) {
     EXPECT_GE(ink.y, area.y) << c.name;
     EXPECT_LE(ink.x + ink.w, area.x + area.w) << c.name;
     EXPECT_LE(ink.y + ink.h, area.y + area.h) << c.name;
+  }
+}
+
+// A drop-down box (10, 10, 200, 40) whose list of three opens below from y = 50, the second item
+// selected; a menu bar (0, 0, 320, 40) with its first menu open from y = 40.
+TEST_F(WidgetPixels, OpenPopupListsInBothThemes) {
+  for (const bool daylight : {false, true}) {
+    setDaylight(daylight);
+    const Palette& colours = daylight ? daylightPalette : darkPalette;
+    const std::string theme = daylight ? "daylight" : "dark";
+
+    clear();
+    DropDown d;
+    d.setRects({10, 10, 200, 40}, {0, 0, kWidth, kHeight});
+    d.setItems({"none", "Player 1", "Player 2"});
+    d.selected = 1;
+    d.press({50, 30});
+    d.release({50, 30});
+    SdlCanvas surface = canvas();
+    d.draw(surface);
+    EXPECT_TRUE(near(pixel(200, 70), midColour(colours.itemTop, colours.itemBottom))) << theme;
+    EXPECT_TRUE(near(pixel(200, 110), midColour(colours.selectionTop, colours.selectionBottom)))
+        << theme;
+    EXPECT_TRUE(near(pixel(10, 110), colours.controlBorder)) << theme;
+    EXPECT_TRUE(untouched(SDL_Rect{0, 171, kWidth, kHeight - 171})) << theme;
+
+    clear();
+    MenuBar bar;
+    bar.setMenus({{"Library", {{1, "Show missing files", true, true, "", false}}}});
+    bar.setRects({0, 0, kWidth, 40}, {0, 0, kWidth, kHeight});
+    bar.press({20, 20});
+    bar.release({20, 20});
+    SdlCanvas again = canvas();
+    bar.draw(again);
+    // The check mark's square is (14, 55, 14, 14); its long stroke crosses the middle of it.
+    EXPECT_TRUE(near(pixel(22, 61), colours.text, 40)) << theme;
+    EXPECT_TRUE(near(pixel(300, 64), midColour(colours.menuTop, colours.menuBottom), 8)) << theme;
+    EXPECT_TRUE(untouched(SDL_Rect{0, 86, kWidth, kHeight - 86})) << theme;
   }
 }
 
