@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <system_error>
+
+#include "player_ui/sdl/toolkit/draw/sdl_handles.h"
+
 namespace zel::test {
 
 std::filesystem::path screenshotFolder() { return ZEL_TEST_SCREENSHOT_DIR; }
@@ -36,6 +40,23 @@ std::filesystem::path screenshotFolder() { return ZEL_TEST_SCREENSHOT_DIR; }
   ::testing::AssertionResult saved = saveScreenshot(surface, name);
   SDL_FreeSurface(surface);
   return saved;
+}
+
+std::expected<std::filesystem::path, std::string> saveScreenshot(
+    const std::string& name, const std::vector<player_ui::sdl::Color>& pixels, int width,
+    int height) {
+  const std::filesystem::path path = screenshotFolder() / (name + ".png");
+  const std::string failed = "cannot save screenshot " + path.string() + ": ";
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height)
+    return std::unexpected(failed + "the pixels do not fill the size");
+  // SDL only reads the pixels; the surface does not own them.
+  const player_ui::sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<player_ui::sdl::Color*>(pixels.data()), width, height, 32, width * 4,
+      SDL_PIXELFORMAT_ABGR8888));
+  if (!surface) return std::unexpected(failed + SDL_GetError());
+  if (auto saved = saveScreenshot(surface.get(), name); !saved)
+    return std::unexpected(failed + saved.message());
+  return path;
 }
 
 }  // namespace zel::test

@@ -6,8 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <expected>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "player_ui/sdl/toolkit/draw/color.h"
 
 namespace zel::test {
 
@@ -19,5 +23,11 @@ std::filesystem::path screenshotFolder();
 // Saves the top-left width x height pixels of the renderer's current target.
 ::testing::AssertionResult saveScreenshot(SDL_Renderer* renderer, int width, int height,
                                           const std::string& name);
+
+// Saves pixels that run row by row as colour words (bytes red, green, blue, alpha). Gives the
+// file's path, or "cannot save screenshot <path>: <why>".
+std::expected<std::filesystem::path, std::string> saveScreenshot(
+    const std::string& name, const std::vector<player_ui::sdl::Color>& pixels, int width,
+    int height);
 
 }  // namespace zel::test

@@ -1,0 +1,186 @@
+#include "player_ui/sdl/windows/app_window.h"
+
+#include <utility>
+
+#include "player_ui/sdl/input/input_events.h"
+#include "player_ui/sdl/toolkit/draw/paint.h"
+#include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/logo/rasterize_logo.h"
+
+namespace zel::player_ui::sdl {
+namespace {
+
+constexpr int kIconPixels = 256;
+constexpr int kRightOfGap = 16;
+constexpr int kCascadeStep = 40;
+
+Uint32 windowFlags(const WindowSpec& spec) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (spec.fullscreen) return flags | SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (spec.maximized) return flags | SDL_WINDOW_MAXIMIZED;
+  return flags;
+}
+
+// A window without an icon works as well: a failed image is no error.
+void setIcon(SDL_Window* window) {
+  const SurfacePtr icon = rasterizeLogo(Logo::Square, kIconPixels, kIconPixels);
+  if (icon) SDL_SetWindowIcon(window, icon.get());
+}
+
+}  // namespace
+
+AppWindow::AppWindow(WindowPtr sdlWindow, RendererPtr sdlRenderer)
+    : window(std::move(sdlWindow)),
+      renderer(std::move(sdlRenderer)),
+      logos(std::make_unique<LogoCache>(renderer.get())) {}
+
+std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::create(
+    const WindowSpec& spec, const std::filesystem::path& fontPath) {
+  WindowPtr window(SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                    SDL_WINDOWPOS_UNDEFINED, spec.width, spec.height,
+                                    windowFlags(spec)));
+  if (!window) return std::unexpected(std::string("cannot create window: ") + SDL_GetError());
+  setIcon(window.get());
+  RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, 0));
+  if (!renderer) return std::unexpected(std::string("cannot create renderer: ") + SDL_GetError());
+
+  std::unique_ptr<AppWindow> app(new AppWindow(std::move(window), std::move(renderer)));
+  app->usesVsync = spec.vsync && SDL_RenderSetVSync(app->renderer.get(), 1) == 0;
+  auto fonts = FontSet::create(app->renderer.get(), fontPath);
+  if (!fonts) return std::unexpected(fonts.error());
+  app->fonts = std::move(*fonts);
+  return app;
+}
+
+std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::open(
+    const WindowSpec& spec, View* first, const std::filesystem::path& fontPath) {
+  auto app = create(spec, fontPath);
+  if (app) (*app)->host.addView(first, std::nullopt, false);
+  return app;
+}
+
+void AppWindow::renderFrame() {
+  const Rect content = contentRect();
+  host.layout(content);
+  host.tick();
+  updateTextInput();
+
+  SDL_Renderer* const r = renderer.get();
+  const Color clear = palette().background;
+  SDL_SetRenderDrawColor(r, redOf(clear), greenOf(clear), blueOf(clear), alphaOf(clear));
+  SDL_RenderClear(r);
+  const float scale = pixelDensity();
+  fonts->setDisplayScale(scale);
+  fonts->setTextScale(1);
+  SdlCanvas canvas(r, *fonts, logos.get(), scale);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  drawBackground(canvas, content);
+  host.draw(canvas);
+  SDL_RenderPresent(r);
+}
+
+void AppWindow::handleEvent(const SDL_Event& event) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window.get(), &width, &height);
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+    host.router.hovered = nullptr;
+    return;
+  }
+  if (const auto pointer =
+          pointerEventFromEvent(event, static_cast<float>(width), static_cast<float>(height))) {
+    host.onPointer(*pointer);
+    return;
+  }
+  if (const auto key = keyInputFromEvent(event, cueKeyHeld)) {
+    host.onKey(&*key);
+    return;
+  }
+  if (const auto wheel = wheelEventFromEvent(event)) {
+    host.onWheel(wheel->position, wheel->amount);
+    return;
+  }
+  if (const auto click = rightClickFromEvent(event)) host.onContextClick(*click);
+}
+
+Rect AppWindow::contentRect() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window.get(), &width, &height);
+  return Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+}
+
+float AppWindow::pixelDensity() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window.get(), &width, &height);
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  if (width <= 0 || SDL_GetRendererOutputSize(renderer.get(), &pixelWidth, &pixelHeight) != 0 ||
+      pixelWidth <= 0)
+    return 1;
+  return static_cast<float>(pixelWidth) / static_cast<float>(width);
+}
+
+Placement AppWindow::placement() const {
+  Placement p;
+  SDL_GetWindowPosition(window.get(), &p.x, &p.y);
+  SDL_GetWindowSize(window.get(), &p.w, &p.h);
+  return p;
+}
+
+void AppWindow::setPlacement(const Placement& p) {
+  SDL_SetWindowSize(window.get(), p.w, p.h);
+  SDL_SetWindowPosition(window.get(), p.x, p.y);
+}
+
+void AppWindow::placeRightOf(const AppWindow& other) {
+  const Placement o = other.placement();
+  SDL_SetWindowPosition(window.get(), o.x + o.w + kRightOfGap, o.y);
+}
+
+void AppWindow::cascadeFrom(const AppWindow& other) {
+  const Placement o = other.placement();
+  SDL_SetWindowPosition(window.get(), o.x + kCascadeStep, o.y + kCascadeStep);
+}
+
+void AppWindow::maximize() { SDL_MaximizeWindow(window.get()); }
+
+bool AppWindow::isMaximized() const {
+  return (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_MAXIMIZED) != 0;
+}
+
+void AppWindow::restoreSize(int width, int height) {
+  SDL_RestoreWindow(window.get());
+  SDL_SetWindowSize(window.get(), width, height);
+}
+
+void AppWindow::setFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void AppWindow::setVsync(bool on) {
+  if (!on) {
+    usesVsync = false;
+    SDL_RenderSetVSync(renderer.get(), 0);
+    return;
+  }
+  usesVsync = SDL_RenderSetVSync(renderer.get(), 1) == 0;
+}
+
+void AppWindow::updateTextInput() {
+  textInputOn = host.wantsTextInput();
+  // Only the window the keys go to may switch the one program-wide switch; another window's
+  // wish would cut the typing off.
+  if (!hasKeyboardFocus()) return;
+  if ((SDL_IsTextInputActive() == SDL_TRUE) == textInputOn) return;
+  if (textInputOn)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+bool AppWindow::hasKeyboardFocus() const { return SDL_GetKeyboardFocus() == window.get(); }
+
+}  // namespace zel::player_ui::sdl

@@ -1,0 +1,82 @@
+#pragma once
+
+// One operating-system window: the SDL window with its renderer, its fonts, its logo textures
+// and the view host of the views it shows. The application owns every window and its views; the
+// window turns its SDL events into input records for the host and draws one frame at a time.
+// UI thread only. Windows belong to the application's own reference on SDL's video subsystem:
+// nothing here starts or quits SDL.
+
+#include <SDL.h>
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "player_ui/sdl/toolkit/draw/rect.h"
+#include "player_ui/sdl/toolkit/draw/sdl_handles.h"
+#include "player_ui/sdl/toolkit/logo/logo_cache.h"
+#include "player_ui/sdl/toolkit/text/font_set.h"
+#include "player_ui/sdl/windows/placement.h"
+#include "player_ui/sdl/windows/view.h"
+#include "player_ui/sdl/windows/view_host.h"
+#include "player_ui/sdl/windows/window_spec.h"
+
+namespace zel::player_ui::sdl {
+
+class AppWindow {
+ public:
+  // Errors: "cannot create window: <why>", "cannot create renderer: <why>", or the font set's
+  // own text; nothing is left behind.
+  static std::expected<std::unique_ptr<AppWindow>, std::string> create(
+      const WindowSpec& spec, const std::filesystem::path& fontPath);
+  // As create, with the view added to the host to fill the window.
+  static std::expected<std::unique_ptr<AppWindow>, std::string> open(
+      const WindowSpec& spec, View* first, const std::filesystem::path& fontPath);
+
+  AppWindow(const AppWindow&) = delete;
+  AppWindow& operator=(const AppWindow&) = delete;
+
+  // Lays the views out, ticks them, switches text input, then draws and presents.
+  void renderFrame();
+  // One SDL event of this window (the application sorts events by window).
+  void handleEvent(const SDL_Event& event);
+
+  // {0, 0, width, height} in logical units.
+  Rect contentRect() const;
+  // Physical pixels per logical unit: the renderer's output size over the window's size.
+  float pixelDensity() const;
+  // Screen coordinates of the window and its logical size.
+  Placement placement() const;
+  void setPlacement(const Placement& placement);
+  void placeRightOf(const AppWindow& other);
+  void cascadeFrom(const AppWindow& other);
+  void maximize();
+  bool isMaximized() const;
+  void restoreSize(int width, int height);
+  // Full screen on the window's display at the desktop's resolution, or back.
+  void setFullscreen(bool on);
+  // A failed request leaves the window without vsync; that is no error.
+  void setVsync(bool on);
+  // SDL2 has one text-input switch for the whole program: the window with the keyboard focus
+  // sets it to what its focused view wants. Called every frame and after typing was redirected.
+  void updateTextInput();
+
+  // Destroyed in the reverse order: the host, the fonts, the logo textures, the renderer, the
+  // window.
+  WindowPtr window;
+  RendererPtr renderer;
+  std::unique_ptr<LogoCache> logos;
+  std::unique_ptr<FontSet> fonts;
+  ViewHost host;
+  bool usesVsync = false;    // the main loop sleeps between frames when no window has vsync
+  bool textInputOn = false;  // what the focused view wanted at the last check
+  // Whether a Left Alt+C press made a Cue shortcut whose release is still to come.
+  bool cueKeyHeld = false;
+
+ private:
+  AppWindow(WindowPtr window, RendererPtr renderer);
+  bool hasKeyboardFocus() const;
+};
+
+}  // namespace zel::player_ui::sdl
