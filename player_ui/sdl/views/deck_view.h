@@ -72,7 +72,8 @@ class DeckView final : public View {
   void setTrackInfo(std::string artist, std::string title);
   // A message in place of the track information (a load error).
   void setInfoMessage(std::string message);
-  // Shows a translation key in the state label for 3 s.
+  // Shows a translation key in the state label for 3 s. The key must be static text (a
+  // literal): the notice keeps only a view of it.
   void showNotice(std::string_view key);
 
   // The library id of the track the loading code has just handed to this deck, 0 for a file not
