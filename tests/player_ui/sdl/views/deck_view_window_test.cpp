@@ -1,0 +1,186 @@
+// The deck view in a real application window: a held CUE from the mouse and from Left Alt+C,
+// the SDL events going through the window and its view host to the core on SDL's dummy driver;
+// and screenshots of a loaded, playing deck in both themes, saved as PNG files.
+
+#include "player_ui/sdl/views/deck_view.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "player_ui/sdl/toolkit/draw/palette.h"
+#include "tests/player_ui/sdl/views/deck_rig.h"
+#include "tests/player_ui/sdl/windows/app_window_fixture.h"
+#include "tests/support/pixel_colours.h"
+#include "tests/support/screenshot.h"
+
+namespace zel::player_ui::sdl {
+namespace {
+
+using core::api::DeckStatus;
+using test::DeckRig;
+using test::key;
+using test::Part;
+
+SDL_Event mouseButton(bool down, Point at) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.which = 0;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = static_cast<Sint32>(at.x);
+  e.button.y = static_cast<Sint32>(at.y);
+  return e;
+}
+
+SDL_Event cueKey(bool down, Uint16 mod) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = SDLK_c;
+  e.key.keysym.scancode = SDL_SCANCODE_C;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+class DeckWindow : public AppWindowTest {
+ protected:
+  void TearDown() override {
+    if (window_ != nullptr && rig_) window_->host.removeView(rig_->view.get());
+    rig_.reset();
+    setDaylight(false);
+    AppWindowTest::TearDown();
+  }
+
+  // The view of the rig fills a deck window of the default size.
+  bool openDeck(test::RigOptions options, int width = 380, int height = 514) {
+    rig_ = std::make_unique<DeckRig>(options);
+    window_ = open({"Player 1", width, height, false, false, false});
+    if (window_ == nullptr) return false;
+    window_->host.addView(rig_->view.get(), std::nullopt, false);
+    return true;
+  }
+
+  // Frames of the window, as the main loop draws them, until the deck's status holds.
+  bool framesUntil(const std::function<bool(const DeckStatus&)>& done) {
+    return pumpUntil(
+        [&] {
+          window_->renderFrame();
+          return done(rig_->status());
+        },
+        std::chrono::seconds(20));
+  }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      window_->renderFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  std::unique_ptr<DeckRig> rig_;
+  AppWindow* window_ = nullptr;
+};
+
+TEST_F(DeckWindow, AHeldCuePlaysFromTheCuePointAndStopsThereOnRelease) {
+  struct Case {
+    const char* name;
+    bool mouse;    // else Left Alt+C
+    bool rebuilt;  // the view host collects its widgets again while the cue is held
+    Uint16 releaseMod;
+  };
+  const std::vector<Case> cases = {
+      {"mouse", true, false, 0},
+      {"mouse, released after a rebuild", true, true, 0},
+      {"Left Alt+C", false, false, KMOD_LALT},
+      {"Left Alt+C, released after a rebuild", false, true, KMOD_LALT},
+      {"Left Alt+C, Alt let go first", false, false, 0},
+  };
+  ASSERT_TRUE(openDeck({.pumped = false}));
+  rig_->load(test::testTrack(60), 5, {.cueSeconds = 20});
+  const Point cue = test::centreOf(test::widgetOf(*rig_->view, Part::cue));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(framesUntil([](const DeckStatus& s) { return !s.playing && s.position == 20; }));
+    window_->handleEvent(c.mouse ? mouseButton(true, cue) : cueKey(true, KMOD_LALT));
+    ASSERT_TRUE(framesUntil([](const DeckStatus& s) { return s.playing && s.position > 20.2; }))
+        << "plays from the cue point while held";
+    if (c.rebuilt) {
+      window_->host.rebuildWidgets();
+      frames(3);
+      // The rebuild ended the mouse's hold; the keyboard's goes on until the key comes up.
+      if (!c.mouse) {
+        EXPECT_TRUE(rig_->status().playing);
+      }
+    }
+    window_->handleEvent(c.mouse ? mouseButton(false, cue) : cueKey(false, c.releaseMod));
+    ASSERT_TRUE(framesUntil([](const DeckStatus& s) { return !s.playing; }));
+    frames(3);
+    const DeckStatus s = rig_->status();
+    EXPECT_FALSE(s.playing);
+    EXPECT_EQ(s.position, 20.0) << "back on the cue point";
+    EXPECT_EQ(s.cue, 20.0);
+  }
+}
+
+TEST_F(DeckWindow, ScreenshotsOfAPlayingDeckInBothThemes) {
+  struct Size {
+    int width, height;
+    const char* suffix;
+  };
+  for (const Size size : {Size{380, 514, ""}, Size{570, 771, "_large"}}) {
+    SCOPED_TRACE(size.width);
+    ASSERT_TRUE(openDeck({}, size.width, size.height));
+    DeckRig& rig = *rig_;
+    rig.load(test::testTrack(60), 5);
+    rig.view->setTrackInfo("Marisol Reyes & The Night Tones",
+                           "Coraz\xC3\xB3n de Fuego (Extended Club Mix, Remastered)");
+    rig.view->bpm = 124;
+    rig.view->cueLoadBox.checked = true;
+    rig.standAt(12);
+    key(*rig.view, DeckAction::Cue, true);  // the cue point at 12 s
+    key(*rig.view, DeckAction::Cue, false);
+    rig.frame();
+    rig.standAt(22.5);
+    for (int i = 0; i < 15; ++i) key(*rig.view, DeckAction::PitchUpLarge);
+    test::tap(test::widgetOf(*rig.view, Part::keylock));
+    test::tap(test::widgetOf(*rig.view, Part::headphone));
+    key(*rig.view, DeckAction::PlayPause);
+    rig.frame();
+    rig.pump(40);
+    rig.frame();
+    ASSERT_TRUE(rig.status().playing);
+
+    for (const bool daylight : {false, true}) {
+      setDaylight(daylight);
+      const std::string theme = daylight ? "daylight" : "dark";
+      const std::vector<Color> pixels = renderIntoTexture(*window_);
+      const float sx = static_cast<float>(size.width) / 380;
+      const float sy = static_cast<float>(size.height) / 514;
+      auto at = [&](float gx, float gy) {
+        return rgbAt(pixels, static_cast<int>(gx * sx), static_cast<int>(gy * sy));
+      };
+      // The CUE button's own red face and the play button's green, in both themes; the display
+      // black behind its amber texts.
+      EXPECT_TRUE(test::nearColour(at(106, 300), rgba(225, 40, 40), 40)) << theme << " "
+                                                                        << test::rgbText(at(106, 300));
+      EXPECT_TRUE(test::nearColour(at(214, 300), rgba(40, 200, 30), 40)) << theme << " "
+                                                                        << test::rgbText(at(214, 300));
+      EXPECT_EQ(at(12, 170), 0u) << theme;
+
+      const auto saved = test::saveScreenshot(std::string("deck_view_") + theme + size.suffix, pixels,
+                                              targetWidth_, targetHeight_);
+      ASSERT_TRUE(saved.has_value()) << saved.error();
+      std::cout << "screenshot: " << saved->string() << "\n";
+    }
+    window_->host.removeView(rig_->view.get());
+    rig_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace zel::player_ui::sdl
