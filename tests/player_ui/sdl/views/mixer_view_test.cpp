@@ -422,7 +422,9 @@ TEST_F(MixerViewTest, ChoosingASideMovesEveryOtherDeckOffItFirst) {
     // As the layout code would set them.
     for (std::size_t i = 0; i < c.sides.size(); ++i)
       ASSERT_TRUE(session->send(CrossfaderAssignCommand{session->decks[i], c.sides[i]}));
-    ASSERT_TRUE(framesUntil([&] { return sidesAre(c.sides); }));
+    ASSERT_TRUE(session->settle());
+    ASSERT_TRUE(sidesAre(c.sides));
+    driver->frame();
     EXPECT_EQ(view->sideADropDown.selected, c.selectedA);
     EXPECT_EQ(view->sideBDropDown.selected, c.selectedB);
     EXPECT_EQ(view->sideADropDown.items,
