@@ -4,7 +4,6 @@
 // on each side of the crossfader, so the mixer's meter moves and the beat lanes scroll. The beat
 // view is timed at its tool window's default size, side by side, and as a full-width pane.
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,10 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/frame_share.h"
+#include "bench/support/software_window.h"
 #include "core/api/runtime_config.h"
 #include "core/runtime/runtime_core.h"
 #include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
-#include "player_ui/sdl/toolkit/text/font_set.h"
 #include "player_ui/sdl/toolkit/translations/translator.h"
 #include "player_ui/sdl/views/beat_view.h"
 #include "player_ui/sdl/views/mixer_view.h"
@@ -97,50 +97,29 @@ class PlayingCore {
   std::vector<DeckId> decks_;
 };
 
-// The software renderer into a surface and a font set, as a window has them.
-class Window {
+// One frame of a view in a window of its size: layout, tick, draw.
+class ViewFrame {
  public:
-  Window(int w, int h) : area_{0, 0, static_cast<float>(w), static_cast<float>(h)} {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    auto fonts = FontSet::create(renderer_, ZEL_BENCH_FONT_FILE);
-    if (!fonts) fail(fonts.error());
-    fonts_ = std::move(*fonts);
-  }
-  ~Window() {
-    fonts_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
-
-  void frame(View& view) {
-    view.layout(area_);
-    view.tick();
-    SdlCanvas canvas(renderer_, *fonts_, nullptr, 1);
-    view.draw(canvas);
+  ViewFrame(View& view, int width, int height)
+      : view_(view),
+        area_{0, 0, static_cast<float>(width), static_cast<float>(height)},
+        window_(width, height, ZEL_BENCH_FONT_FILE) {}
+  void operator()() {
+    view_.layout(area_);
+    view_.tick();
+    SdlCanvas canvas = window_.canvas();
+    view_.draw(canvas);
   }
 
  private:
+  View& view_;
   Rect area_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FontSet> fonts_;
+  bench::SoftwareWindow window_;
 };
 
 PlayingCore& playing() {
   static PlayingCore core;
   return core;
-}
-
-// Times the frames itself: the library's own figures cannot be read inside the benchmark.
-template <typename Frame>
-void runFrames(benchmark::State& state, Frame frame) {
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) frame();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["frame_share"] = seconds / static_cast<double>(state.iterations()) * 60;
 }
 
 void mixerFrame(benchmark::State& state) {
@@ -149,9 +128,9 @@ void mixerFrame(benchmark::State& state) {
   MixerView view(
       *core.core().commandRing(), core.core().mixerStatus(), translator,
       [&core] { return core.mixerDecks(); }, steadyClock());
-  Window window(440, 280);
-  window.frame(view);
-  runFrames(state, [&] { window.frame(view); });
+  ViewFrame frame(view, 440, 280);
+  frame();
+  bench::runFrames(state, [&] { frame(); });
 }
 BENCHMARK(mixerFrame)->Unit(benchmark::kMicrosecond);
 
@@ -162,9 +141,9 @@ void beatFrame(benchmark::State& state) {
   BeatView view(
       translator, [&core] { return core.beatSides(); }, core.core().sampleRate() / 256.0);
   view.setVertical(state.range(2) != 0);
-  Window window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  window.frame(view);
-  runFrames(state, [&] { window.frame(view); });
+  ViewFrame frame(view, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  frame();
+  bench::runFrames(state, [&] { frame(); });
 }
 BENCHMARK(beatFrame)
     ->Args({760, 200, 0})
