@@ -111,6 +111,18 @@ class MixerViewTest : public testing::Test {
 
   MixerStatus mixer() { return session->core().mixerStatus().read(); }
 
+  // Puts the crossfader where the controller says and clicks "Fade now!": the fade starts in the
+  // frame that takes the click, and its first step leaves the fader where it is. Returns when
+  // that frame was.
+  SteadyTime startFade(float from) {
+    view->setCrossfader(from);
+    frame();
+    driver->click(centreOf(view->fadeButton.rect));
+    EXPECT_TRUE(frame().empty());
+    EXPECT_TRUE(view->fading);
+    return clock.now;
+  }
+
   // The point of the slider whose knob centre stands at `value`.
   Point sliderPoint(float value) const {
     const Rect& r = view->crossfaderSlider.rect;
@@ -202,13 +214,7 @@ TEST_F(MixerViewTest, FadeNowRunsToTheFarSideOverTheStepperSeconds) {
     view->fadeSeconds.value = MixerView::kDefaultFadeSeconds;
     clickStepper(c.stepper);
     frame();
-    view->setCrossfader(c.controller);
-    frame();
-    // The fade starts in the frame that takes the click; its first step leaves the fader.
-    driver->click(centreOf(view->fadeButton.rect));
-    EXPECT_TRUE(frame().empty());
-    EXPECT_TRUE(view->fading);
-    const auto start = clock.now;
+    const auto start = startFade(c.controller);
     float last = 0;
     for (const Step& step : c.steps) {
       clock.now = start + step.after;
@@ -247,11 +253,7 @@ TEST_F(MixerViewTest, TheStepperChangesTheRunningFadesPaceAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     view->fadeSeconds.value = MixerView::kDefaultFadeSeconds;
-    view->setCrossfader(0.5f);
-    frame();
-    driver->click(centreOf(view->fadeButton.rect));
-    const auto start = clock.now;
-    frame();
+    const auto start = startFade(0.5f);
     clock.now = start + 2500ms;
     EXPECT_EQ(positionsOf(frame()), std::vector<float>{0.5f});
     clickStepper(c.clicks);
@@ -313,11 +315,7 @@ mode   = "absolute"
   makeView();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    view->setCrossfader(0.5f);
-    frame();
-    driver->click(centreOf(view->fadeButton.rect));
-    const auto start = clock.now;
-    frame();
+    const auto start = startFade(0.5f);
     clock.now = start + 2000ms;
     const auto fading = positionsOf(frame());
     ASSERT_TRUE(fading && fading->size() == 1);
