@@ -208,15 +208,16 @@ TEST_F(BeatViewTest, ColumnsStopAtTheTracksEnds) {
     Rect area;
     double position;
     float firstColumn, lastColumn;  // along the axis
+    float now;                      // where the now-line is along it
   };
   const std::vector<Case> cases = {
       // Before the start the lane is empty: those columns would show negative times.
-      {"at position 0", false, kArea, 0, 300, 598},
+      {"at position 0", false, kArea, 0, 300, 598, 300},
       // 1 s before the end of 20 s: 100 units of track after the now-line, then nothing.
-      {"near the end", false, kArea, 19, 0, 398},
+      {"near the end", false, kArea, 19, 0, 398, 300},
       // An odd length of 101 has 50 columns: its last unit gets none. The column at 50 straddles
       // the track's start and is drawn.
-      {"a vertical lane of odd length", true, {0, 0, 618, 119}, 0, 50, 98},
+      {"a vertical lane of odd length", true, {0, 0, 618, 119}, 0, 50, 98, 50.5f},
   };
   const DeckId deck = deckOn(1, test::tone(20 * kRate, 440, 0.5f, kRate));
   for (const Case& c : cases) {
@@ -231,7 +232,10 @@ TEST_F(BeatViewTest, ColumnsStopAtTheTracksEnds) {
     EXPECT_EQ(first->along, c.firstColumn);
     EXPECT_EQ(last->along, c.lastColumn);
     EXPECT_EQ(runStarts(bars).size(), 1u) << "no gap between";
-    for (const Bar& b : bars) EXPECT_EQ(b.length, 1.5f);
+    for (const Bar& b : bars) {
+      EXPECT_EQ(b.length, 1.5f);
+      EXPECT_EQ(b.played, b.along < c.now) << b.along;  // from the now-line on, still to come
+    }
   }
 }
 
@@ -255,9 +259,13 @@ TEST_F(BeatViewTest, TheCueLineShowsOnlyWithinThreeSecondsOfRealTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.position << " s at " << c.pitch << " %");
     place(deck, c.position, c.pitch);
-    const std::vector<Span> cue = linesIn(driver->canvas, view->laneB, false, kCueLine);
-    ASSERT_EQ(cue.size(), c.shown ? 1u : 0u);
+    // Nowhere at all when out of reach, not even outside the lane.
+    std::size_t drawn = 0;
+    for (const test::DrawCall& call : driver->canvas.calls) drawn += call.color == kCueLine;
+    ASSERT_EQ(drawn, c.shown ? 1u : 0u);
     if (!c.shown) continue;
+    const std::vector<Span> cue = linesIn(driver->canvas, view->laneB, false, kCueLine);
+    ASSERT_EQ(cue.size(), 1u);
     const double rate = 1 + c.pitch / 100.0;
     const double at = 300 + (10 - c.position) / rate * 100;
     // 2 units wide, centred on its time, across the whole lane.
@@ -367,6 +375,8 @@ TEST_F(BeatViewTest, LanesTooSmallToShowDrawNothing) {
   const std::vector<Case> cases = {
       {false, {0, 0, 618, 28}, 5, false},
       {true, {0, 0, 28, 200}, 5, false},
+      {false, {0, 0, 618, 30}, 6, false},
+      {true, {0, 0, 30, 200}, 6, false},
       {false, {0, 0, 618, 32}, 7, true},
       {true, {0, 0, 32, 200}, 7, true},
   };
