@@ -79,6 +79,37 @@ TestAudio clicks(std::uint64_t frames, double beatsPerMinute, std::uint32_t samp
   return audio;
 }
 
+TestAudio drumLoop(std::uint64_t frames, double beatsPerMinute, std::uint32_t sampleRate,
+                   std::uint32_t channels) {
+  const double beatSeconds = 60.0 / beatsPerMinute;
+  std::uint32_t noiseState = 12345;
+  const auto noise = [&noiseState] {
+    noiseState = noiseState * 1664525u + 1013904223u;
+    return static_cast<double>(noiseState >> 8) / (1 << 23) - 1;  // -1 .. 1
+  };
+  TestAudio audio = silence(frames, sampleRate, channels);
+  double smoothedNoise = 0;
+  for (std::uint64_t f = 0; f < frames; ++f) {
+    const double t = static_cast<double>(f) / sampleRate;
+    const double inBeat = std::fmod(t, beatSeconds);
+    const auto beat = static_cast<std::uint64_t>(t / beatSeconds);
+    const double n = noise();
+    smoothedNoise += (n - smoothedNoise) * 0.3;
+    // The kick falls from 110 Hz to 50 Hz as it decays.
+    const double kickCycles = 50 * inBeat + 2 * (1 - std::exp(-inBeat * 30));
+    double value = 0.8 * std::exp(-inBeat * 12) * std::sin(2 * std::numbers::pi * kickCycles);
+    if (beat % 2 == 1) {
+      const double ring = std::sin(2 * std::numbers::pi * 900 * inBeat);
+      value += 0.5 * std::exp(-inBeat * 18) * (0.5 * smoothedNoise + 0.5 * ring);
+    }
+    const double offBeat = inBeat - beatSeconds / 2;
+    if (offBeat >= 0) value += 0.3 * std::exp(-offBeat * 60) * (n - smoothedNoise);
+    for (std::uint32_t c = 0; c < channels; ++c)
+      audio.samples[f * channels + c] = static_cast<float>(std::clamp(value, -1.0, 1.0));
+  }
+  return audio;
+}
+
 TestAudio concat(TestAudio first, const TestAudio& second) {
   if (first.sampleRate != second.sampleRate || first.channels != second.channels)
     throw std::invalid_argument("concat: rate or channels differ");

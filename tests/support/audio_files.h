@@ -39,6 +39,11 @@ TestAudio silence(std::uint64_t frames, std::uint32_t sampleRate = 44100,
 // A 10 ms decaying 1 kHz burst (peak 0.8) on every beat, the first at frame 0, silence between.
 TestAudio clicks(std::uint64_t frames, double beatsPerMinute, std::uint32_t sampleRate = 44100,
                  std::uint32_t channels = 2);
+// A four-on-the-floor drum pattern: a kick on every beat, a snare on beats 2 and 4 and a hi-hat
+// on every off-beat, the first kick at frame 0. Its low, mid and high bands all move, as music's
+// do; the noise is the same on every run.
+TestAudio drumLoop(std::uint64_t frames, double beatsPerMinute, std::uint32_t sampleRate = 44100,
+                   std::uint32_t channels = 2);
 // `first` followed by `second`; both must have the same rate and channel count.
 TestAudio concat(TestAudio first, const TestAudio& second);
 

@@ -273,7 +273,7 @@ void DeckView::followWaveform() {
 }
 
 void DeckView::flush() {
-  while (!pending_.empty() && ring_.push(pending_.front())) pending_.pop_front();
+  pending_.sendInto(ring_);
 }
 
 // Written straight into the ring behind the queue; a level the ring cannot take now is tried
@@ -298,7 +298,7 @@ float DeckView::faderPitch() {
   return pitchFromFader(pitchFader_.value);
 }
 
-void DeckView::queue(const EngineCommand& command) { pending_.push_back(command); }
+void DeckView::queue(const EngineCommand& command) { pending_.push(command); }
 
 void DeckView::queueCue(bool pressed) {
   if (pressed) cuePress_ = CuePress{trackId_, loads_};

@@ -12,7 +12,6 @@
 // pitch) are written after the queue and count as sent only once the ring took them.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +33,7 @@
 #include "player_ui/sdl/toolkit/widgets/play_button.h"
 #include "player_ui/sdl/toolkit/widgets/text_button.h"
 #include "player_ui/sdl/toolkit/widgets/waveform_bar.h"
+#include "player_ui/sdl/views/pending_commands.h"
 #include "player_ui/sdl/windows/timed_notice.h"
 #include "player_ui/sdl/windows/view.h"
 
@@ -179,7 +179,7 @@ class DeckView final : public View {
   float shownPitch_ = 0;
   std::optional<float> setPitchValue_;  // a pitch the fader shows only roughly
 
-  std::deque<core::api::EngineCommand> pending_;  // waiting for room in the ring, in order
+  PendingCommands pending_;  // waiting for room in the ring, in order
   bool playRequest_ = false;
   bool loadRequest_ = false;
   bool cueHeld_ = false;  // the cue is held by the keyboard or a controller

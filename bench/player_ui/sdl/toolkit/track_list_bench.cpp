@@ -5,18 +5,15 @@
 // text cached (a list at rest) and with the list scrolling 7 units a frame (a fling: a new row's
 // texts every few frames).
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/frame_share.h"
+#include "bench/support/software_window.h"
 #include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
-#include "player_ui/sdl/toolkit/text/font_set.h"
 #include "player_ui/sdl/toolkit/widgets/track_list.h"
 
 namespace zel::player_ui::sdl {
@@ -63,16 +60,6 @@ std::vector<core::api::LibraryTrack> collection(std::size_t count) {
   return rows;
 }
 
-// Times the frames itself: the library's own figures cannot be read inside the benchmark.
-template <typename Frame>
-void runFrames(benchmark::State& state, Frame frame) {
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) frame();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["frame_share"] = seconds / static_cast<double>(state.iterations()) * 60;
-}
-
 // A list filling a 1280 x 720 window below a header, scrolled to the middle.
 std::unique_ptr<TrackList> makeList(std::size_t rows) {
   auto list = std::make_unique<TrackList>([] { return SteadyTime{}; });
@@ -83,59 +70,34 @@ std::unique_ptr<TrackList> makeList(std::size_t rows) {
   return list;
 }
 
-// The software renderer and a font set, as a window has them.
-class Window {
- public:
-  Window() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    auto fonts = FontSet::create(renderer_, ZEL_BENCH_FONT_FILE);
-    if (!fonts) {
-      std::fprintf(stderr, "%s\n", fonts.error().c_str());
-      std::abort();
-    }
-    fonts_ = std::move(*fonts);
-  }
-  ~Window() {
-    fonts_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
-  void draw(TrackList& list) {
-    SdlCanvas canvas(renderer_, *fonts_, nullptr, 1);
-    list.draw(canvas);
-  }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FontSet> fonts_;
-};
-
 void listAlone(benchmark::State& state) {
   const auto list = makeList(static_cast<std::size_t>(state.range(0)));
   NullCanvas canvas;
-  runFrames(state, [&] { list->draw(canvas); });
+  bench::runFrames(state, [&] { list->draw(canvas); });
 }
 BENCHMARK(listAlone)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void restingFrame(benchmark::State& state) {
   const auto list = makeList(static_cast<std::size_t>(state.range(0)));
-  Window window;
-  window.draw(*list);
-  runFrames(state, [&] { window.draw(*list); });
+  bench::SoftwareWindow window(kWidth, kHeight, ZEL_BENCH_FONT_FILE);
+  const auto draw = [&] {
+    SdlCanvas canvas = window.canvas();
+    list->draw(canvas);
+  };
+  draw();
+  bench::runFrames(state, draw);
 }
 BENCHMARK(restingFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void scrollingFrame(benchmark::State& state) {
   const auto list = makeList(static_cast<std::size_t>(state.range(0)));
-  Window window;
+  bench::SoftwareWindow window(kWidth, kHeight, ZEL_BENCH_FONT_FILE);
   const float start = list->offset;
-  runFrames(state, [&] {
+  bench::runFrames(state, [&] {
     list->scrollBy(-7);
     if (list->offset >= list->maxOffset()) list->offset = start / 2;
-    window.draw(*list);
+    SdlCanvas canvas = window.canvas();
+    list->draw(canvas);
   });
 }
 BENCHMARK(scrollingFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
