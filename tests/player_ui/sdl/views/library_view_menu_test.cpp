@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "player_ui/sdl/windows/view_host.h"
 #include "tests/player_ui/sdl/views/library_view_fixture.h"
+#include "tests/support/recording_canvas.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -382,6 +384,48 @@ TEST_F(LibraryViewMenuTest, TheContextMenuEditsTheArtistOrScansTheTrackAgain) {
   tap(view_->menuBar, centre(view_->menuBar.titleRect(0)));
   view_->onContextClick(onRow2);
   EXPECT_FALSE(view_->contextMenu.open);
+}
+
+TEST_F(LibraryViewMenuTest, InTheViewHostTheOpenMenusLieOverEveryOtherWidget) {
+  setEveryCallback();
+  ViewHost host;
+  host.addView(view_.get(), std::nullopt, false);
+  const auto hostFrame = [&] {
+    host.layout(test::fullArea);
+    host.tick();
+    zel::test::RecordingCanvas canvas;
+    host.draw(canvas);
+  };
+  const auto click = [&](Point p) {
+    host.onPointer({{}, PointerPhase::Down, p.x, p.y});
+    host.onPointer({{}, PointerPhase::Up, p.x, p.y});
+  };
+  hostFrame();
+
+  // The view menu's first entry lies over the search field.
+  click(centre(view_->menuBar.titleRect(3)));
+  const Rect menu = view_->menuBar.menuRect(3);
+  const float row = menu.h / static_cast<float>(view_->menuBar.menus[3].items.size());
+  const Point newPlayer{menu.x + 30, menu.y + row * 0.8f};
+  ASSERT_TRUE(view_->searchField.rect.contains(newPlayer.x, newPlayer.y));
+  click(newPlayer);
+  hostFrame();
+  EXPECT_EQ(calls_, std::vector<std::string>{"newDeck"});
+  EXPECT_FALSE(view_->searchField.focused);
+
+  // The context menu's entries lie over the rows below the clicked one.
+  const Point onRow2 = centre(*view_->list.cellRect({2, TrackColumn::Title}));
+  host.onContextClick(onRow2);
+  ASSERT_TRUE(view_->contextMenu.open);
+  const Rect entries = view_->contextMenu.menuRect();
+  const Point editTags{entries.x + 20, entries.y + entries.h / 4};
+  ASSERT_NE(view_->list.rowAt(editTags), 2u);
+  click(editTags);
+  hostFrame();
+  EXPECT_EQ(view_->list.selection, 2u);
+  ASSERT_TRUE(view_->tagEdit.has_value());
+  EXPECT_EQ(view_->tagEdit->trackId, view_->list.rows[2].id);
+  EXPECT_TRUE(host.wantsTextInput());
 }
 
 // A library without a music folder, as at the first start.
