@@ -23,17 +23,17 @@ void tap(Widget& widget, Point p) {
 
 void tap(Widget& widget) { tap(widget, centre(widget.rect)); }
 
-LibraryFixture::LibraryFixture() {
+TestLibrary::TestLibrary() {
   std::filesystem::create_directories(music());
   answerCancel();
 }
 
-LibraryFixture::~LibraryFixture() {
+TestLibrary::~TestLibrary() {
   release_.open();
   service_.reset();
 }
 
-std::filesystem::path LibraryFixture::writeTrack(const TrackSpec& spec) {
+std::filesystem::path TestLibrary::writeTrack(const TrackSpec& spec) {
   const auto path = music() / spec.file;
   std::filesystem::create_directories(path.parent_path());
   const auto frames = static_cast<std::uint64_t>(spec.seconds * 44100);
@@ -51,7 +51,7 @@ std::filesystem::path LibraryFixture::writeTrack(const TrackSpec& spec) {
   return path;
 }
 
-void LibraryFixture::openLibrary() {
+void TestLibrary::openLibrary() {
   auto opened = core::library::LibraryService::openWith(
       dir_.file("library.db"),
       [this](const std::filesystem::path& path) {
@@ -66,20 +66,20 @@ void LibraryFixture::openLibrary() {
   service_ = std::move(*opened);
 }
 
-void LibraryFixture::scanMusic() {
+void TestLibrary::scanMusic() {
   const auto added = service_->addFolder(music());
   ASSERT_TRUE(added) << added.error();
   waitIdle();
 }
 
-void LibraryFixture::holdScans() {
+void TestLibrary::holdScans() {
   onRead_ = [this](const std::filesystem::path&) {
     reached_.open();
     release_.waitFor();
   };
 }
 
-core::api::LibraryStatus LibraryFixture::waitIdle() {
+core::api::LibraryStatus TestLibrary::waitIdle() {
   core::api::LibraryStatus status;
   EXPECT_TRUE(eventually([&] {
     status = service_->status();
@@ -88,7 +88,7 @@ core::api::LibraryStatus LibraryFixture::waitIdle() {
   return status;
 }
 
-std::int64_t LibraryFixture::idOf(const std::filesystem::path& file) {
+std::int64_t TestLibrary::idOf(const std::filesystem::path& file) {
   core::api::LibraryQuery all;
   all.limit = 100000;
   const auto tracks = service_->query(all);
@@ -100,15 +100,15 @@ std::int64_t LibraryFixture::idOf(const std::filesystem::path& file) {
   return 0;
 }
 
-void LibraryFixture::answerWith(const std::filesystem::path& path) {
+void TestLibrary::answerWith(const std::filesystem::path& path) {
   stand_.write("zenity",
                StandInDialog::recordArguments() + "printf '%s\\n' '" + path.string() + "'");
 }
 
-void LibraryFixture::answerCancel() {
+void TestLibrary::answerCancel() {
   stand_.write("zenity", StandInDialog::recordArguments() + "exit 1");
 }
 
-void LibraryFixture::deliverAnswer() { ASSERT_TRUE(deliverUntilAnswered(dialogs_)); }
+void TestLibrary::deliverAnswer() { ASSERT_TRUE(deliverUntilAnswered(dialogs_)); }
 
 }  // namespace zel::player_ui::sdl::test

@@ -44,11 +44,15 @@ void runFrame(View& view, const Rect& area);
 void tap(Widget& widget, Point p);
 void tap(Widget& widget);
 
-class LibraryFixture : public ::testing::Test {
- protected:
-  LibraryFixture();
+// The library, the clock, the translator and the dialogs of a test; a plain class, so that window
+// fixtures can have it too.
+class TestLibrary {
+ public:
+  TestLibrary();
   // Held hooks are let go first, or the service's shut-down would wait for them.
-  ~LibraryFixture() override;
+  ~TestLibrary();
+  TestLibrary(const TestLibrary&) = delete;
+  TestLibrary& operator=(const TestLibrary&) = delete;
 
   std::filesystem::path music() const { return dir_.file("music"); }
   // Writes the audio and its tags; returns the file's path.
@@ -83,5 +87,7 @@ class LibraryFixture : public ::testing::Test {
   core::library::fixtures::Gate release_;
   std::unique_ptr<core::library::LibraryService> service_;
 };
+
+class LibraryFixture : public ::testing::Test, public TestLibrary {};
 
 }  // namespace zel::player_ui::sdl::test

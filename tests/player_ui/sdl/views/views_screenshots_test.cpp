@@ -1,9 +1,8 @@
-// The library view and the playlist view in a real window with the program's font, over a
-// library of tagged tracks with analysed tempos, a missing file and a scan running, in both
-// themes, in English and in German. Saved as PNG files under the build folder for a person to
-// look at.
+// The library view and the playlist view in application windows, drawn by the window as every
+// frame is, over a library of tagged tracks with analysed tempos, a missing file and a scan
+// running, in both themes, in English and in German. Saved as PNG files under the build folder
+// for a person to look at.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
-#include "player_ui/sdl/toolkit/logo/logo_cache.h"
-#include "player_ui/sdl/toolkit/text/font_set.h"
 #include "player_ui/sdl/views/library_view.h"
 #include "player_ui/sdl/views/playlist_view.h"
+#include "player_ui/sdl/windows/app_window.h"
 #include "tests/player_ui/sdl/views/library_fixture.h"
+#include "tests/player_ui/sdl/windows/app_window_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace zel::player_ui::sdl {
@@ -28,42 +25,22 @@ using core::api::LibraryTrack;
 using test::centre;
 using test::tap;
 
-constexpr int windowWidth = 1000;  // pixels at density 1; the library window
-constexpr int windowHeight = 700;
-constexpr Rect libraryArea{0, 0, windowWidth, windowHeight};
-constexpr Rect playlistArea{0, 0, 560, 640};  // the playlist tool's default size
+constexpr WindowSpec libraryWindow{"Library", 1000, 700, false, false, false};
+constexpr WindowSpec playlistWindow{"Playlist", 560, 640, false, false, false};  // its default
 
-class ViewsScreenshots : public test::LibraryFixture {
+class ViewsScreenshots : public AppWindowTest, public test::TestLibrary {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      GTEST_SKIP() << "no display for a window: " << SDL_GetError();
-    videoStarted_ = true;
-    window_ = SDL_CreateWindow("zel views", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               windowWidth, windowHeight, 0);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    auto fonts = FontSet::create(renderer_, ZEL_TEST_FONT_FILE);
-    ASSERT_TRUE(fonts.has_value()) << fonts.error();
-    fonts_ = std::move(*fonts);
-    logos_ = std::make_unique<LogoCache>(renderer_);
+    AppWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     makeLibrary();
   }
 
   void TearDown() override {
     setDaylight(false);
+    AppWindowTest::TearDown();
     library_.reset();
     playlist_.reset();
-    release_.open();
-    service_.reset();
-    logos_.reset();
-    fonts_.reset();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_Quit();
   }
 
   // A DJ's crate: tagged tracks, most with a tempo, one whose file went missing, and a scan of
@@ -113,35 +90,22 @@ class ViewsScreenshots : public test::LibraryFixture {
     playlist_ = makePlaylistView(*service_, dialogs_, translator_, nullptr, clock_.function());
   }
 
-  // One frame of the window: the theme's clear colour, the background, the view.
-  void render(View& view, const Rect& area) {
-    const Color clearColour = palette().background;
-    SDL_SetRenderDrawColor(renderer_, redOf(clearColour), greenOf(clearColour), blueOf(clearColour),
-                           255);
-    SDL_RenderClear(renderer_);
-    fonts_->setDisplayScale(1);
-    fonts_->setTextScale(1);
-    SdlCanvas canvas(renderer_, *fonts_, logos_.get(), 1);
-    drawBackground(canvas, area);
-    view.layout(area);
-    view.tick();
-    canvas.setTextScale(1);
-    view.draw(canvas);
+  // One frame of the window, drawn by the window itself, saved under the name.
+  void save(AppWindow& window, const std::string& name) {
+    const std::vector<Color> pixels = renderIntoTexture(window);
+    const auto saved = zel::test::saveScreenshot(name, pixels, targetWidth_, targetHeight_);
+    EXPECT_TRUE(saved.has_value()) << saved.error();
   }
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FontSet> fonts_;
-  std::unique_ptr<LogoCache> logos_;
   std::vector<std::filesystem::path> paths_;
   std::unique_ptr<LibraryView> library_;
   std::unique_ptr<PlaylistView> playlist_;
-
- private:
-  bool videoStarted_ = false;
 };
 
 TEST_F(ViewsScreenshots, TheLibraryAndThePlaylistInBothThemesAndTwoLanguages) {
+  AppWindow* libraryShown = open(libraryWindow);
+  AppWindow* playlistShown = open(playlistWindow);
+  ASSERT_TRUE(libraryShown != nullptr && playlistShown != nullptr);
   for (const Language language : {Language::english, Language::german}) {
     for (const bool daylight : {false, true}) {
       const std::string name =
@@ -150,43 +114,43 @@ TEST_F(ViewsScreenshots, TheLibraryAndThePlaylistInBothThemesAndTwoLanguages) {
       translator_.setLanguage(language);
       setDaylight(daylight);
       makeViews();
+      libraryShown->host.addView(library_.get(), std::nullopt, false);
+      playlistShown->host.addView(playlist_.get(), std::nullopt, false);
 
-      render(*library_, libraryArea);
       // The third row selected, the missing filter off, the scan still running.
+      renderIntoTexture(*libraryShown);
       tap(library_->list, centre(*library_->list.cellRect({2, TrackColumn::Title})));
-      render(*library_, libraryArea);
+      save(*libraryShown, "library_view_" + name);
       ASSERT_TRUE(service_->status().scanning);
       EXPECT_FALSE(library_->missingButton.rect.empty());
       EXPECT_FALSE(library_->addToPlaylistButton.rect.empty());
       EXPECT_TRUE(library_->list.rows[0].bpm.has_value()) << "the analysis found no tempo";
-      EXPECT_TRUE(
-          zel::test::saveScreenshot(renderer_, windowWidth, windowHeight, "library_view_" + name));
 
       // The missing files alone, their removal armed, and a title being edited in place.
       tap(library_->missingButton);
-      render(*library_, libraryArea);
+      renderIntoTexture(*libraryShown);
       tap(library_->removeMissingButton);
       const Point title = centre(*library_->list.cellRect({0, TrackColumn::Title}));
       library_->list.press(title);
       clock_.advance(std::chrono::milliseconds(500));
-      render(*library_, libraryArea);
+      renderIntoTexture(*libraryShown);
       library_->list.release(title);
       const KeyInput typed{std::string(" (Dub)")};
       library_->onKey(&typed);
-      render(*library_, libraryArea);
+      save(*libraryShown, "library_view_" + name + "_missing");
       ASSERT_EQ(library_->list.rows.size(), 1u);
       ASSERT_TRUE(library_->tagEdit.has_value());
-      EXPECT_TRUE(zel::test::saveScreenshot(renderer_, windowWidth, windowHeight,
-                                            "library_view_" + name + "_missing"));
 
-      render(*playlist_, playlistArea);
+      // The second entry selected, the delete confirmation armed.
+      renderIntoTexture(*playlistShown);
       tap(playlist_->list, centre(*playlist_->list.cellRect({1, TrackColumn::Title})));
       tap(playlist_->deleteButton);
-      render(*playlist_, playlistArea);
+      save(*playlistShown, "playlist_view_" + name);
       ASSERT_EQ(playlist_->list.rows.size(), 6u);
-      EXPECT_TRUE(zel::test::saveScreenshot(renderer_, static_cast<int>(playlistArea.w),
-                                            static_cast<int>(playlistArea.h),
-                                            "playlist_view_" + name));
+      EXPECT_EQ(playlist_->deleteButton.label, translator_.tr("playlist.delete_confirm"));
+
+      libraryShown->host.removeView(library_.get());
+      playlistShown->host.removeView(playlist_.get());
     }
   }
 }
