@@ -92,7 +92,7 @@ constexpr TranslationEntry entries[] = {
     {"playlist.default_name", "Playlist {number}"},
     {"playlist.new", "Nueva"},
     {"playlist.delete", "Eliminar"},
-    {"playlist.delete_confirm", "¿Eliminar de verdad?"},
+    {"playlist.delete_confirm", "¿Seguro?"},
     {"playlist.import", "Importar"},
     {"playlist.export", "Exportar"},
     {"playlist.up", "Subir"},

@@ -57,7 +57,7 @@ class AppWindowTest : public ::testing::Test {
     windows_.push_back(std::move(*window));
     // Shown, with a window manager also framed: until then it would ignore what is asked of it.
     SDL_Window* shown = windows_.back()->window.get();
-    EXPECT_TRUE(pumpUntil([shown] { return test::x11WindowViewable(shown); }));
+    EXPECT_TRUE(pumpUntil([shown] { return zel::test::x11WindowViewable(shown); }));
     pumpUntil([] { return false; }, std::chrono::milliseconds(50));
     return windows_.back().get();
   }

@@ -1,0 +1,790 @@
+// Sections: construction and setters; layout and widgets; tick; the query; menus and the context
+// menu; text focus; tag editing; the status line and its buttons; drawing; keys, wheel and right
+// clicks; file-dialog answers.
+
+#include "player_ui/sdl/views/library_view.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <variant>
+
+#include "core/api/version.h"
+#include "player_ui/sdl/toolkit/draw/palette.h"
+
+namespace zel::player_ui::sdl {
+
+using core::api::LibraryQuery;
+using core::api::LibrarySort;
+using core::api::LibraryStatus;
+using core::api::LibraryTrack;
+
+namespace {
+
+constexpr std::int64_t noticeMs = 4000;
+constexpr std::chrono::milliseconds removeConfirmWait{3000};
+constexpr std::chrono::nanoseconds scanRequeryInterval{1'000'000'000};
+constexpr std::uint64_t rowLimit = 1000;
+constexpr float menuBarHeight = 40;
+constexpr float margin = 12;
+constexpr float searchHeight = 48;
+constexpr float filterHeight = 40;
+constexpr float headerHeight = 30;
+constexpr float statusHeight = 28;
+constexpr float addButtonWidth = 170;
+constexpr float missingButtonWidth = 150;
+constexpr float removeButtonWidth = 220;
+constexpr float buttonGap = 8;
+constexpr float wheelStep = 40;  // logical units per wheel notch
+
+// The menu entries by id.
+enum MenuId : int {
+  addFolderId = 1,
+  rescanId = 2,
+  analyzeAllId = 3,
+  editTagsId = 4,
+  rescanTrackId = 5,
+  newPlaylistId = 6,
+  importPlaylistId = 7,
+  exportPlaylistId = 8,
+  addTrackId = 9,
+  playlistWindowId = 12,
+  newDeckId = 13,
+  mixerWindowId = 14,
+  saveLayoutId = 15,
+  oneWindowId = 16,
+  editLayoutId = 18,
+  arrangeId = 19,
+  fullscreenId = 20,
+  devicesId = 21,
+  languageId = 22,
+  quitId = 23,
+  beatsWindowId = 24,
+  soundId = 26,
+  daylightId = 27,
+  resetLayoutId = 28,
+  saveLayoutAsId = 29,
+  loadLayoutId = 30,
+};
+
+constexpr std::array<TrackColumn, 4> filterColumns{TrackColumn::Artist, TrackColumn::Title,
+                                                   TrackColumn::Genre, TrackColumn::Year};
+
+std::string_view columnTitleKey(TrackColumn column) {
+  switch (column) {
+    case TrackColumn::Artist:
+      return "column.artist";
+    case TrackColumn::Title:
+      return "column.title";
+    case TrackColumn::Genre:
+      return "column.genre";
+    case TrackColumn::Year:
+      return "column.year";
+    case TrackColumn::Time:
+      return "column.time";
+    case TrackColumn::Bpm:
+      return "column.bpm";
+  }
+  return "column.artist";
+}
+
+// A callback that answers a question counts as false while it is not set.
+bool ask(const std::function<bool()>& question) { return question && question(); }
+
+// Layout files end in ".zellayout", compared case-sensitively; the extension is the standard path
+// library's: from the last dot of the file name, none for a name whose only dot is its first.
+std::filesystem::path withLayoutExtension(std::filesystem::path file) {
+  if (file.extension() != ".zellayout") file += ".zellayout";
+  return file;
+}
+
+}  // namespace
+
+// --- construction and setters ---
+
+LibraryView::LibraryView(core::api::Library& libraryRef, FileDialogs& dialogs, Translator& tr,
+                         LoadTrack load, IsTrackInUse inUse, ClockFunction clockFunction)
+    : library(libraryRef),
+      fileDialogs(dialogs),
+      translator(tr),
+      loadTrack(std::move(load)),
+      isTrackInUse(std::move(inUse)),
+      clock(std::move(clockFunction)),
+      notice(clock, noticeMs),
+      removeConfirm(clock, removeConfirmWait),
+      list(clock) {
+  menuBar.status = std::string(core::api::version());
+  clearFiltersButton.icon = ButtonIcon::ClearFilter;
+}
+
+void LibraryView::setSaveLayoutAction(Flag save) { saveLayout = std::move(save); }
+
+void LibraryView::setLayoutFileActions(
+    std::filesystem::path folder, std::function<bool(const std::filesystem::path&)> saveAs,
+    std::function<LayoutLoaded(const std::filesystem::path&)> load) {
+  layoutsFolder = std::move(folder);
+  saveLayoutAs = std::move(saveAs);
+  loadLayout = std::move(load);
+}
+
+void LibraryView::setArrangeActions(Action start, Flag arranging, Action automatically) {
+  startArranging = std::move(start);
+  isArranging = std::move(arranging);
+  arrangeAutomatically = std::move(automatically);
+}
+
+void LibraryView::setFullscreenActions(Action toggle, Flag fullscreen) {
+  toggleFullscreen = std::move(toggle);
+  isFullscreen = std::move(fullscreen);
+}
+
+void LibraryView::setQuitAction(Action action) { quit = std::move(action); }
+
+void LibraryView::setAddToPlaylist(LoadTrack add) { addToPlaylist = std::move(add); }
+
+void LibraryView::setPlaylistActions(std::function<void(PlaylistCommand)> command, Flag shown) {
+  playlistCommand = std::move(command);
+  isPlaylistShown = std::move(shown);
+}
+
+void LibraryView::setMixerWindowActions(Action toggle, Flag shown) {
+  toggleMixer = std::move(toggle);
+  isMixerShown = std::move(shown);
+}
+
+void LibraryView::setWindowModeActions(std::function<bool(WindowMode)> set,
+                                       std::function<WindowMode()> get) {
+  setWindowMode = std::move(set);
+  windowMode = std::move(get);
+}
+
+void LibraryView::showNotice(std::string_view key) { notice.show(key); }
+
+// --- layout and widgets ---
+
+void LibraryView::layout(const Rect& r) {
+  const float a = std::min(r.h, menuBarHeight);
+  menuBar.setRects({r.x, r.y, r.w, a}, r);
+  contextMenu.setArea(r);
+
+  const float x0 = r.x + margin;
+  const float cw = std::max(r.w - 2 * margin, 0.0f);
+  const float ch = std::max(r.h - a - 2 * margin, 0.0f);
+  const float y0 = r.y + a + margin;
+  searchField.rect = {x0, y0, cw, std::min(ch, searchHeight)};
+
+  // The filter fields stand under the columns they filter.
+  const Rect filterRow{x0, y0 + searchHeight + 8, cw, filterHeight};
+  for (std::size_t i = 0; i < filterColumns.size(); ++i) {
+    Rect field = trackColumnRect(filterRow, filterColumns[i]);
+    field.w = std::max(field.w - 4, 0.0f);
+    filterFields[i].rect = field;
+  }
+  const Rect& year = filterFields[3].rect;
+  clearButtonHome = {std::min(filterRow.x + filterRow.w - 40, year.x + year.w + 4), filterRow.y, 40,
+                     40};
+
+  header.rect = {x0, filterRow.y + filterHeight + 4, cw, headerHeight};
+  statusRect = {x0, std::max(y0 + ch - statusHeight, y0), cw, std::min(ch, statusHeight)};
+  const float listTop = header.rect.y + headerHeight;
+  list.rect = {x0, listTop, cw, std::max(statusRect.y - 8 - listTop, 0.0f)};
+  list.scrollBy(0);
+  placeTagEditor();
+}
+
+void LibraryView::collectWidgets(std::vector<Widget*>& widgets) {
+  widgets.push_back(&searchField);
+  for (TextField& field : filterFields) widgets.push_back(&field);
+  widgets.push_back(&header);
+  widgets.push_back(&list);
+  widgets.push_back(&missingButton);
+  widgets.push_back(&clearFiltersButton);
+  widgets.push_back(&removeMissingButton);
+  widgets.push_back(&addToPlaylistButton);
+  widgets.push_back(&tagEditor);
+  // Last, so that open menus lie over everything.
+  widgets.push_back(&contextMenu);
+  widgets.push_back(&menuBar);
+}
+
+// --- tick ---
+
+void LibraryView::tick() {
+  searchField.placeholder = translator.tr("search.placeholder");
+  for (std::size_t i = 0; i < kTrackColumnCount; ++i)
+    header.titles[i] = translator.tr(columnTitleKey(kTrackColumnDisplayOrder[i]));
+  for (std::size_t i = 0; i < filterColumns.size(); ++i)
+    filterFields[i].placeholder = translator.tr(columnTitleKey(filterColumns[i]));
+  addToPlaylistButton.setLabel(translator.tr("library.add_to_playlist"));
+
+  updateTextFocus();
+
+  if (!firstTickDone) {
+    firstTickDone = true;
+    // The first start asks for a music folder.
+    if (library.folders().empty()) askForFolder();
+  }
+
+  if (list.touched) {
+    list.touched = false;
+    commitTagEdit();
+  }
+  list.animate();
+  if (const auto cell = list.takeLongPress()) beginTagEdit(*cell);
+  if (const auto column = header.takeClicked()) {
+    commitTagEdit();
+    // A click on the sorted column flips its direction; another column sorts ascending.
+    descending = *column == sortColumn && !descending;
+    sortColumn = *column;
+    header.setSort(sortColumn, descending);
+  }
+
+  const LibraryStatus status = library.status();
+  updateMissingButtons(status);
+  updateClearFiltersButton();
+  updateMenuBar();
+  updateContextMenu();
+
+  const LibraryQuery query = currentQuery();
+  const bool queryChanged = !lastQuery || *lastQuery != query;
+  const bool errorChanged = status.lastError != lastLibraryError;
+  const bool scanDue = status.scanning && clock() - lastQueryTime >= scanRequeryInterval;
+  if (queryChanged || status.revision != lastRevision || errorChanged || scanDue)
+    runQuery(query, !queryChanged);
+  lastRevision = status.revision;
+  lastLibraryError = status.lastError;
+
+  updateStatusLine(status);
+  placeTagEditor();
+
+  if (const auto row = list.takeActivated(); row && loadTrack && *row < list.rows.size())
+    loadTrack(list.rows[*row]);
+}
+
+// --- the query ---
+
+LibraryQuery LibraryView::currentQuery() const {
+  LibraryQuery query;
+  query.text = searchField.text;
+  query.artist = filterFields[0].text;
+  query.title = filterFields[1].text;
+  query.genre = filterFields[2].text;
+  query.year = filterFields[3].text;
+  query.missingOnly = missingOnly;
+  query.sortColumn = static_cast<LibrarySort>(sortColumn);
+  query.descending = descending;
+  query.limit = rowLimit;
+  return query;
+}
+
+void LibraryView::runQuery(const LibraryQuery& query, bool keep) {
+  lastQuery = query;
+  lastQueryTime = clock();
+  auto tracks = library.query(query);
+  if (!tracks) {
+    queryError = tracks.error();
+    return;
+  }
+  queryError.clear();
+  // The selection names a track, not a place: a tag edit, a scan or an analysis can move the
+  // selected track to another row, and "load" must still send the track the user picked.
+  std::optional<std::int64_t> selectedTrack;
+  if (keep && list.selection && *list.selection < list.rows.size())
+    selectedTrack = list.rows[*list.selection].id;
+  list.setRows(std::move(*tracks), keep);
+  if (selectedTrack) list.selection = rowOfTrack(*selectedTrack);
+}
+
+// --- menus and the context menu ---
+
+void LibraryView::updateMenuBar() {
+  const auto entry = [this](int id, std::string_view key, bool enabled, bool checked = false,
+                            std::string shortcut = {}, bool separator = false) {
+    return MenuItem{id, translator.tr(key), enabled, checked, std::move(shortcut), separator};
+  };
+  const bool rowSelected = list.selection.has_value();
+  const bool modeSettable = setWindowMode && windowMode;
+  std::vector<Menu> menus;
+  menus.push_back({translator.tr("menu.file"),
+                   {entry(addFolderId, "menu.database.add_folder", true),
+                    entry(rescanId, "menu.database.rescan", true),
+                    entry(analyzeAllId, "menu.database.analyze_all", true),
+                    entry(quitId, "menu.file.quit", bool(quit), false, {}, true)}});
+  menus.push_back({translator.tr("menu.playlist"),
+                   {entry(newPlaylistId, "menu.playlist.new", bool(playlistCommand)),
+                    entry(importPlaylistId, "menu.playlist.import", bool(playlistCommand)),
+                    entry(exportPlaylistId, "menu.playlist.export", bool(playlistCommand)),
+                    entry(addTrackId, "menu.playlist.add_track",
+                          playlistCommand && addToPlaylist && rowSelected)}});
+  menus.push_back({translator.tr("menu.settings"),
+                   {entry(devicesId, "menu.settings.devices", bool(openDevices)),
+                    entry(soundId, "menu.settings.sound", bool(openSound)),
+                    entry(languageId, "menu.settings.language", bool(openLanguage))}});
+  menus.push_back(
+      {translator.tr("menu.view"),
+       {entry(newDeckId, "menu.view.new_deck", bool(newDeck), false, "Ctrl+N"),
+        entry(mixerWindowId, "menu.view.mixer_window", bool(toggleMixer), ask(isMixerShown)),
+        entry(playlistWindowId, "menu.view.playlist_window", bool(playlistCommand),
+              ask(isPlaylistShown)),
+        entry(beatsWindowId, "menu.view.beats_window", bool(toggleBeats), ask(isBeatsShown)),
+        entry(oneWindowId, "menu.view.one_window", modeSettable,
+              modeSettable && windowMode() == WindowMode::oneWindow),
+        entry(fullscreenId, "menu.view.fullscreen", bool(toggleFullscreen), ask(isFullscreen),
+              "Ctrl+F"),
+        entry(daylightId, "menu.view.daylight", bool(toggleDaylight), ask(isDaylight))}});
+  menus.push_back(
+      {translator.tr("menu.layout"),
+       {entry(arrangeId, "menu.layout.arrange_automatically", bool(arrangeAutomatically)),
+        entry(editLayoutId, "menu.layout.edit", bool(startArranging), ask(isArranging)),
+        entry(saveLayoutId, "menu.layout.save", bool(saveLayout)),
+        entry(saveLayoutAsId, "menu.layout.save_as", bool(saveLayoutAs)),
+        entry(loadLayoutId, "menu.layout.load", bool(loadLayout)),
+        entry(resetLayoutId, "menu.layout.reset", bool(resetLayout), false, {}, true)}});
+  menuBar.setMenus(std::move(menus));
+  // None of the six languages is written from right to left.
+  menuBar.rightToLeft = false;
+  if (const auto chosen = menuBar.chosen) {
+    menuBar.chosen.reset();
+    chooseMenuEntry(*chosen);
+  }
+}
+
+void LibraryView::chooseMenuEntry(int id) {
+  const auto call = [](const Action& action) {
+    if (action) action();
+  };
+  const auto playlist = [this](PlaylistCommand command) {
+    if (playlistCommand) playlistCommand(command);
+  };
+  switch (id) {
+    case addFolderId:
+      askForFolder();
+      return;
+    case rescanId:
+      library.rescan();
+      return;
+    case analyzeAllId:
+      library.analyzeAll();
+      return;
+    case newPlaylistId:
+      playlist(PlaylistCommand::New);
+      return;
+    case importPlaylistId:
+      playlist(PlaylistCommand::Import);
+      return;
+    case exportPlaylistId:
+      playlist(PlaylistCommand::Export);
+      return;
+    case addTrackId:
+      if (addToPlaylist && list.selection && *list.selection < list.rows.size())
+        addToPlaylist(list.rows[*list.selection]);
+      return;
+    case playlistWindowId:
+      playlist(PlaylistCommand::ToggleTool);
+      return;
+    case newDeckId:
+      call(newDeck);
+      return;
+    case mixerWindowId:
+      call(toggleMixer);
+      return;
+    case saveLayoutId:
+      if (saveLayout)
+        notice.show(saveLayout() ? "library.notice.layout_saved" : "library.notice.layout_failed");
+      return;
+    case oneWindowId:
+      if (setWindowMode && windowMode) {
+        const WindowMode next =
+            windowMode() != WindowMode::oneWindow ? WindowMode::oneWindow : WindowMode::separate;
+        notice.show(setWindowMode(next) ? "library.notice.next_start"
+                                        : "library.notice.layout_failed");
+      }
+      return;
+    case editLayoutId:
+      call(startArranging);
+      return;
+    case arrangeId:
+      call(arrangeAutomatically);
+      return;
+    case fullscreenId:
+      call(toggleFullscreen);
+      return;
+    case devicesId:
+      call(openDevices);
+      return;
+    case languageId:
+      call(openLanguage);
+      return;
+    case quitId:
+      call(quit);
+      return;
+    case beatsWindowId:
+      call(toggleBeats);
+      return;
+    case soundId:
+      call(openSound);
+      return;
+    case daylightId:
+      call(toggleDaylight);
+      return;
+    case resetLayoutId:
+      call(resetLayout);
+      return;
+    case saveLayoutAsId:
+      if (saveLayoutAs)
+        fileDialogs.saveLayout(
+            layoutsFolder, [this](const std::filesystem::path& file) { onSaveLayoutChosen(file); });
+      return;
+    case loadLayoutId:
+      if (loadLayout)
+        fileDialogs.openLayout(
+            layoutsFolder, [this](const std::filesystem::path& file) { onLoadLayoutChosen(file); });
+      return;
+    default:
+      return;
+  }
+}
+
+void LibraryView::updateContextMenu() {
+  contextMenu.setItems(
+      {{editTagsId, translator.tr("context.edit_tags"), true, false, {}, false},
+       {rescanTrackId, translator.tr("context.rescan_track"), true, false, {}, false}});
+  const auto chosen = contextMenu.chosen;
+  if (!chosen) return;
+  contextMenu.chosen.reset();
+  if (*chosen == editTagsId) {
+    if (const auto row = rowOfTrack(contextTrackId)) beginTagEdit({*row, TrackColumn::Artist});
+    return;
+  }
+  if (*chosen == rescanTrackId) library.rescanTrack(contextTrackId);
+}
+
+// --- text focus ---
+
+void LibraryView::updateTextFocus() {
+  TextField* pressed = nullptr;
+  const auto take = [&pressed](TextField& field) {
+    if (!field.pressedLatch) return;
+    field.pressedLatch = false;
+    pressed = &field;
+  };
+  take(searchField);
+  for (TextField& field : filterFields) take(field);
+  take(tagEditor);
+  if (pressed == nullptr) return;
+  focusOnly(pressed);
+  if (tagEdit && pressed != &tagEditor) commitTagEdit();
+}
+
+void LibraryView::focusOnly(TextField* field) {
+  searchField.focused = field == &searchField;
+  for (TextField& filter : filterFields) filter.focused = field == &filter;
+  tagEditor.focused = field == &tagEditor;
+}
+
+void LibraryView::typeIntoSearch(const std::string& text) {
+  commitTagEdit();
+  focusOnly(&searchField);
+  const KeyInput typed{text};
+  searchField.applyInput(&typed);
+}
+
+bool LibraryView::wantsTextInput() const {
+  if (searchField.focused || tagEditor.focused) return true;
+  return std::any_of(filterFields.begin(), filterFields.end(),
+                     [](const TextField& field) { return field.focused; });
+}
+
+// --- tag editing ---
+
+std::optional<std::uint64_t> LibraryView::rowOfTrack(std::int64_t trackId) const {
+  for (std::uint64_t i = 0; i < list.rows.size(); ++i)
+    if (list.rows[i].id == trackId) return i;
+  return std::nullopt;
+}
+
+// From the list when it shows the track, else from the library (the row may have scrolled away
+// or left the results meanwhile).
+std::optional<std::filesystem::path> LibraryView::pathOfTrack(std::int64_t trackId) {
+  if (const auto row = rowOfTrack(trackId)) return list.rows[*row].path;
+  if (const auto track = library.track(trackId)) return track->path;
+  return std::nullopt;
+}
+
+void LibraryView::beginTagEdit(TrackCell cell) {
+  if (cell.row >= list.rows.size()) return;
+  const LibraryTrack& track = list.rows[cell.row];
+  const auto text = editableCellText(track, cell.column);
+  if (!text) return;
+  // A file loaded in a player is never rewritten under it.
+  if (isTrackInUse && isTrackInUse(track.path)) {
+    errorKey = "library.error.in_use";
+    return;
+  }
+  errorKey = {};
+  tagEdit = TagEdit{track.id, cell.column, *text};
+  tagEditor.text = *text;
+  focusOnly(&tagEditor);
+  placeTagEditor();
+}
+
+void LibraryView::placeTagEditor() {
+  if (!tagEdit) return;
+  if (const auto row = rowOfTrack(tagEdit->trackId)) {
+    if (const auto cell = list.cellRect({*row, tagEdit->column})) {
+      tagEditor.rect = *cell;
+      return;
+    }
+  }
+  // Scrolled out of sight or gone from the results.
+  commitTagEdit();
+}
+
+void LibraryView::endTagEdit() {
+  tagEdit.reset();
+  tagEditor.focused = false;
+  tagEditor.rect = {};
+}
+
+void LibraryView::commitTagEdit() {
+  if (!tagEdit) return;
+  const TagEdit edit = *tagEdit;
+  const std::string text = tagEditor.text;
+  endTagEdit();
+  if (text == edit.oldText) return;
+  // The track may have been loaded into a player since the edit began.
+  if (isTrackInUse) {
+    if (const auto path = pathOfTrack(edit.trackId); path && isTrackInUse(*path)) {
+      errorKey = "library.error.in_use";
+      return;
+    }
+  }
+  const auto change = tagChangeFor(edit.column, text);
+  if (!change) {
+    errorKey = "library.error.year";
+    return;
+  }
+  if (const auto row = rowOfTrack(edit.trackId))
+    list.replaceRow(*row, withTagChange(list.rows[*row], *change));
+  errorKey = {};
+  library.updateTags(edit.trackId, *change);
+}
+
+void LibraryView::cancelTagEdit() { endTagEdit(); }
+
+// --- the status line and its buttons ---
+
+void LibraryView::updateMissingButtons(const LibraryStatus& status) {
+  if (missingButton.clicked) {
+    missingButton.clicked = false;
+    missingOnly = !missingOnly;
+    removeConfirm.disarm();
+  }
+  if (removeMissingButton.clicked) {
+    removeMissingButton.clicked = false;
+    if (removeConfirm.tap()) {
+      library.removeMissing();
+      missingOnly = false;
+    }
+  }
+  if (status.missingCount == 0) {
+    missingOnly = false;
+    removeConfirm.disarm();
+  }
+  const bool rowSelected = list.selection && *list.selection < list.rows.size();
+  if (addToPlaylistButton.clicked) {
+    addToPlaylistButton.clicked = false;
+    if (rowSelected && addToPlaylist) addToPlaylist(list.rows[*list.selection]);
+  }
+
+  const Rect& s = statusRect;
+  const float right = s.x + s.w;
+  const bool showAdd = addToPlaylist && rowSelected;
+  addToPlaylistButton.rect =
+      showAdd ? Rect{right - addButtonWidth, s.y, addButtonWidth, s.h} : Rect{};
+
+  const float left = (showAdd ? right - addButtonWidth - buttonGap : right) - missingButtonWidth;
+  const bool anyMissing = status.missingCount > 0;
+  missingButton.rect = anyMissing ? Rect{left, s.y, missingButtonWidth, s.h} : Rect{};
+  missingButton.setLabel(
+      translator.tr("library.missing", {numberArg("count", status.missingCount)}));
+  missingButton.highlighted = missingOnly;
+
+  removeMissingButton.rect = anyMissing && missingOnly ? Rect{left - removeButtonWidth - buttonGap,
+                                                              s.y, removeButtonWidth, s.h}
+                                                       : Rect{};
+  removeMissingButton.setLabel(
+      removeConfirm.waiting()
+          ? translator.tr("library.remove_confirm", {numberArg("count", status.missingCount)})
+          : translator.tr("library.remove_missing"));
+}
+
+bool LibraryView::anyFilterSet() const {
+  if (missingOnly || !searchField.text.empty()) return true;
+  return std::any_of(filterFields.begin(), filterFields.end(),
+                     [](const TextField& field) { return !field.text.empty(); });
+}
+
+void LibraryView::updateClearFiltersButton() {
+  if (clearFiltersButton.clicked) {
+    clearFiltersButton.clicked = false;
+    searchField.text.clear();
+    for (TextField& field : filterFields) field.text.clear();
+    missingOnly = false;
+    removeConfirm.disarm();
+  }
+  clearFiltersButton.tooltip = translator.tr("library.clear_filters");
+  clearFiltersButton.rect = anyFilterSet() ? clearButtonHome : Rect{};
+}
+
+void LibraryView::updateStatusLine(const LibraryStatus& status) {
+  std::vector<std::string> pieces;
+  pieces.push_back(translator.tr("tracks.count", {numberArg("count", status.trackCount)}));
+  if (status.scanning) {
+    const std::string files = translator.tr(
+        "files.count", {numberArg("count", static_cast<std::int64_t>(status.scannedFiles))});
+    pieces.push_back(translator.tr("library.scanning", {textArg("files", files)}));
+  }
+  if (status.pendingJobs > 0) pieces.push_back(translator.tr("library.saving_tags"));
+  if (status.pendingAnalyses > 0)
+    pieces.push_back(
+        translator.tr("library.analyzing",
+                      {numberArg("count", static_cast<std::int64_t>(status.pendingAnalyses))}));
+  if (notice.active()) pieces.push_back(translator.tr(notice.key));
+  // One message at most, the most pressing first.
+  const std::string keyMessage = errorKey.empty() ? std::string() : translator.tr(errorKey);
+  for (const std::string* message : std::initializer_list<const std::string*>{
+           &queryError, &keyMessage, &folderError, &status.lastError, &status.scanError}) {
+    if (message->empty()) continue;
+    pieces.push_back(*message);
+    break;
+  }
+  statusText.clear();
+  for (const std::string& piece : pieces) {
+    if (!statusText.empty()) statusText += " - ";
+    statusText += piece;
+  }
+}
+
+// --- drawing ---
+
+void LibraryView::draw(Canvas& canvas) {
+  canvas.setTextScale(0.85f);
+  searchField.draw(canvas);
+  for (TextField& field : filterFields) field.draw(canvas);
+  header.draw(canvas);
+  list.draw(canvas);
+  if (tagEdit) tagEditor.draw(canvas);
+
+  const Rect& s = statusRect;
+  float textEnd = s.x + s.w;
+  for (const TextButton* button : {&addToPlaylistButton, &missingButton, &removeMissingButton})
+    if (button->rect.w > 0) textEnd = std::min(textEnd, button->rect.x);
+  canvas.drawTextFitted({s.x, s.y + (s.h - canvas.lineHeight()) / 2}, statusText,
+                        palette().statusText, std::max(textEnd - 8 - s.x, 0.0f));
+
+  canvas.setTextScale(1.0f);
+  missingButton.draw(canvas);
+  clearFiltersButton.draw(canvas);
+  removeMissingButton.draw(canvas);
+  addToPlaylistButton.draw(canvas);
+  contextMenu.draw(canvas);
+  menuBar.draw(canvas);
+}
+
+// --- keys, wheel and right clicks ---
+
+void LibraryView::onKey(const KeyInput* key) {
+  updateTextFocus();
+  const EditCommand* command = key != nullptr ? std::get_if<EditCommand>(key) : nullptr;
+  if (menuBar.openMenu && command != nullptr && *command == EditCommand::Escape) {
+    menuBar.close();
+    return;
+  }
+  if (tagEdit && tagEditor.focused) {
+    if (command != nullptr && *command == EditCommand::Enter) {
+      commitTagEdit();
+    } else if (command != nullptr && *command == EditCommand::Escape) {
+      cancelTagEdit();
+    } else {
+      tagEditor.applyInput(key);
+    }
+    return;
+  }
+  if (command != nullptr && *command == EditCommand::Enter) {
+    if (loadTrack && list.selection && *list.selection < list.rows.size())
+      loadTrack(list.rows[*list.selection]);
+    return;
+  }
+  if (command != nullptr && (*command == EditCommand::Tab || *command == EditCommand::ShiftTab)) {
+    const std::array<TextField*, 5> cycle{&searchField, &filterFields[0], &filterFields[1],
+                                          &filterFields[2], &filterFields[3]};
+    std::size_t next = *command == EditCommand::Tab ? 0 : 4;
+    for (std::size_t i = 0; i < cycle.size(); ++i) {
+      if (!cycle[i]->focused) continue;
+      next = (i + (*command == EditCommand::Tab ? 1 : 4)) % cycle.size();
+      break;
+    }
+    focusOnly(cycle[next]);
+    return;
+  }
+  if (command != nullptr && list.handleEditCommand(*command)) return;
+  searchField.applyInput(key);
+  for (TextField& field : filterFields) field.applyInput(key);
+}
+
+void LibraryView::onWheel(Point p, float amount) {
+  if (list.rect.contains(p.x, p.y)) list.scrollBy(amount * wheelStep);
+}
+
+void LibraryView::onContextClick(Point p) {
+  if (menuBar.openMenu || tagEdit) return;
+  const auto row = list.rowAt(p);
+  if (!row) {
+    contextMenu.close();
+    return;
+  }
+  list.selection = *row;
+  contextTrackId = list.rows[*row].id;
+  updateContextMenu();
+  contextMenu.openAt(p);
+}
+
+// --- file-dialog answers ---
+
+void LibraryView::askForFolder() {
+  fileDialogs.chooseFolder([this](const std::filesystem::path& folder) { onFolderChosen(folder); });
+}
+
+void LibraryView::onFolderChosen(const std::filesystem::path& folder) {
+  const auto added = library.addFolder(folder);
+  if (added) {
+    folderError.clear();
+    return;
+  }
+  folderError = added.error();
+}
+
+void LibraryView::onSaveLayoutChosen(std::filesystem::path file) {
+  file = withLayoutExtension(std::move(file));
+  // The callback may have been taken away while the dialog was open.
+  const bool saved = saveLayoutAs && saveLayoutAs(file);
+  notice.show(saved ? "library.notice.layout_saved" : "library.notice.layout_failed");
+}
+
+void LibraryView::onLoadLayoutChosen(const std::filesystem::path& file) {
+  const LayoutLoaded result = loadLayout ? loadLayout(file) : LayoutLoaded::Failed;
+  switch (result) {
+    case LayoutLoaded::Applied:
+      notice.show("library.notice.layout_loaded");
+      return;
+    case LayoutLoaded::NextStart:
+      notice.show("library.notice.next_start");
+      return;
+    case LayoutLoaded::Failed:
+      break;
+  }
+  notice.show("library.notice.layout_load_failed");
+}
+
+}  // namespace zel::player_ui::sdl

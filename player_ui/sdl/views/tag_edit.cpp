@@ -1,0 +1,66 @@
+#include "player_ui/sdl/views/tag_edit.h"
+
+#include <algorithm>
+
+namespace zel::player_ui::sdl {
+
+using core::api::LibraryTagChange;
+using core::api::LibraryTrack;
+
+std::optional<std::string> editableCellText(const LibraryTrack& track, TrackColumn column) {
+  switch (column) {
+    case TrackColumn::Artist:
+      return track.artist;
+    case TrackColumn::Title:
+      return track.title;
+    case TrackColumn::Genre:
+      return track.genre;
+    case TrackColumn::Year:
+      if (track.year == 0) return std::string();
+      return std::to_string(track.year);
+    case TrackColumn::Time:
+    case TrackColumn::Bpm:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<LibraryTagChange> tagChangeFor(TrackColumn column, const std::string& text) {
+  LibraryTagChange change;
+  switch (column) {
+    case TrackColumn::Artist:
+      change.artist = text;
+      return change;
+    case TrackColumn::Title:
+      change.title = text;
+      return change;
+    case TrackColumn::Genre:
+      change.genre = text;
+      return change;
+    case TrackColumn::Year: {
+      const bool digits = text.size() <= 4 && std::all_of(text.begin(), text.end(), [](char c) {
+                            return c >= '0' && c <= '9';
+                          });
+      if (!digits) return std::nullopt;
+      std::int32_t year = 0;
+      for (const char c : text) year = year * 10 + (c - '0');
+      change.year = year;
+      return change;
+    }
+    case TrackColumn::Time:
+    case TrackColumn::Bpm:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+LibraryTrack withTagChange(LibraryTrack track, const LibraryTagChange& change) {
+  if (change.artist) track.artist = *change.artist;
+  if (change.title) track.title = *change.title;
+  if (change.album) track.album = *change.album;
+  if (change.genre) track.genre = *change.genre;
+  if (change.year) track.year = std::max<std::int64_t>(*change.year, 0);
+  return track;
+}
+
+}  // namespace zel::player_ui::sdl
