@@ -47,16 +47,16 @@ class ViewsScreenshots : public AppWindowTest, public test::TestLibrary {
   // newly copied files that is still running.
   void makeLibrary() {
     const std::vector<test::TrackSpec> crate = {
-        {"01.flac", "Moodymann", "Shades of Jae", "Deep House", 1999, 122, 12},
-        {"02.flac", "Theo Parrish", "Summertime Is Here", "House", 2000, 118, 12},
-        {"03.flac", "Kerri Chandler", "Rain (Original Mix)", "Deep House", 1998, 124, 12},
-        {"04.flac", "Carl Craig", "At Les", "Techno", 1997, 128, 12},
-        {"05.flac", "Robert Hood", "Minus", "Minimal Techno", 1994, 130, 12},
-        {"06.flac", "Goldie", "Inner City Life", "Drum & Bass", 1995, 170, 12},
-        {"07.flac", "Erykah Badu", "On & On", "Neo Soul", 1997, 0, 4},
-        {"08.flac", "Caf\xC3\xA9 del Mar Ensemble", "Energia (Extended Sunset Reprise Version)",
+        {"01.flac", "Mossgrove", "Shades of Jade", "Deep House", 1999, 122, 12},
+        {"02.flac", "Tomas Parra", "Summer Is Here", "House", 2000, 118, 12},
+        {"03.flac", "Kemi Chase", "Rain (Original Mix)", "Deep House", 1998, 124, 12},
+        {"04.flac", "Cora Crane", "At Dusk", "Techno", 1997, 128, 12},
+        {"05.flac", "Rosa Hale", "Minus", "Minimal Techno", 1994, 130, 12},
+        {"06.flac", "Gilda", "Inner Town Life", "Drum & Bass", 1995, 170, 12},
+        {"07.flac", "Esme Brandt", "On & On", "Neo Soul", 1997, 0, 4},
+        {"08.flac", "Caf\xC3\xA9 Mar\xC3\xADtimo Ensemble", "Energia (Extended Sunset Reprise Version)",
          "Balearic", 2001, 96, 12},
-        {"09.flac", "Lone", "Coreshine Dawn", "Electronic", 2012, 0, 4},
+        {"09.flac", "Lumen", "Coreshine Dawn", "Electronic", 2012, 0, 4},
     };
     for (const test::TrackSpec& spec : crate) paths_.push_back(writeTrack(spec));
     openLibrary();
@@ -76,7 +76,7 @@ class ViewsScreenshots : public AppWindowTest, public test::TestLibrary {
     service_->add(playlists->front().id, entries);
     waitIdle();
 
-    writeTrack({"new/10.flac", "Floating Points", "Silhouettes", "Jazz", 2015});
+    writeTrack({"new/10.flac", "Field Patterns", "Silhouettes", "Jazz", 2015});
     holdScans();
     service_->rescan();
     ASSERT_TRUE(reached_.waitFor());

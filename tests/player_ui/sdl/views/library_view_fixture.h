@@ -22,12 +22,12 @@ inline constexpr Rect shortArea{0, 0, 1000, 300};
 
 // By artist: rows 0 to 5.
 inline const std::vector<TrackSpec> collection = {
-    {"a.flac", "Aphex Twin", "Xtal", "Ambient", 1992},
-    {"b.flac", "Boards of Canada", "Roygbiv", "Electronica", 1998},
-    {"c.flac", "Carl Craig", "At Les", "Techno", 1997},
-    {"d.flac", "Daft Punk", "Da Funk", "House", 1995},
-    {"e.flac", "Erykah Badu", "On & On", "Soul", 1997},
-    {"f.flac", "Floating Points", "Silhouettes", "Jazz", 2015},
+    {"a.flac", "Amber Tide", "Xenon", "Ambient", 1992},
+    {"b.flac", "Blue Orchard", "Rainbow Code", "Electronica", 1998},
+    {"c.flac", "Cora Crane", "At Dusk", "Techno", 1997},
+    {"d.flac", "Dune Pilots", "Dark Funk", "House", 1995},
+    {"e.flac", "Esme Brandt", "On & On", "Soul", 1997},
+    {"f.flac", "Field Patterns", "Silhouettes", "Jazz", 2015},
 };
 
 class LibraryViewTest : public LibraryFixture {

@@ -175,7 +175,7 @@ TEST_F(LibraryViewMenuTest, EntriesAreEnabledByTheirCallbacksAndCheckedByTheirSt
   EXPECT_EQ(view_->addToPlaylistButton.label, "Add to playlist");
   tap(view_->addToPlaylistButton);
   frame();
-  EXPECT_EQ(calls_, std::vector<std::string>{"add Boards of Canada"});
+  EXPECT_EQ(calls_, std::vector<std::string>{"add Blue Orchard"});
 
   struct Check {
     int id;
@@ -210,7 +210,7 @@ TEST_F(LibraryViewMenuTest, EachEntryCallsItsCallbackAndReportsThroughTheNotice)
       {6, "playlist 0"},
       {7, "playlist 1"},
       {8, "playlist 2"},
-      {9, "add Daft Punk"},
+      {9, "add Dune Pilots"},
       {21, "openDevices"},
       {26, "openSound"},
       {22, "openLanguage"},
@@ -359,7 +359,7 @@ TEST_F(LibraryViewMenuTest, TheContextMenuEditsTheArtistOrScansTheTrackAgain) {
   ASSERT_TRUE(view_->tagEdit.has_value());
   EXPECT_EQ(view_->tagEdit->trackId, view_->list.rows[2].id);
   EXPECT_EQ(view_->tagEdit->column, TrackColumn::Artist);
-  EXPECT_EQ(view_->tagEditor.text, "Carl Craig");
+  EXPECT_EQ(view_->tagEditor.text, "Cora Crane");
 
   // Not while an edit runs.
   view_->onContextClick(centre(*view_->list.cellRect({4, TrackColumn::Genre})));

@@ -40,15 +40,15 @@ TEST_F(LibraryViewTest, HeaderClicksCycleTheSort) {
   };
   const std::vector<Step> steps = {
       // The sorted column flips, and back; another column sorts ascending.
-      {TrackColumn::Artist, TrackColumn::Artist, true, "Floating Points"},
-      {TrackColumn::Artist, TrackColumn::Artist, false, "Aphex Twin"},
-      {TrackColumn::Title, TrackColumn::Title, false, "Carl Craig"},
-      {TrackColumn::Title, TrackColumn::Title, true, "Aphex Twin"},
-      {TrackColumn::Year, TrackColumn::Year, false, "Aphex Twin"},
-      {TrackColumn::Year, TrackColumn::Year, true, "Floating Points"},
-      {TrackColumn::Genre, TrackColumn::Genre, false, "Aphex Twin"},
+      {TrackColumn::Artist, TrackColumn::Artist, true, "Field Patterns"},
+      {TrackColumn::Artist, TrackColumn::Artist, false, "Amber Tide"},
+      {TrackColumn::Title, TrackColumn::Title, false, "Cora Crane"},
+      {TrackColumn::Title, TrackColumn::Title, true, "Amber Tide"},
+      {TrackColumn::Year, TrackColumn::Year, false, "Amber Tide"},
+      {TrackColumn::Year, TrackColumn::Year, true, "Field Patterns"},
+      {TrackColumn::Genre, TrackColumn::Genre, false, "Amber Tide"},
   };
-  ASSERT_EQ(artists().front(), "Aphex Twin");
+  ASSERT_EQ(artists().front(), "Amber Tide");
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(defaultColumnTitle(step.clicked)) +
                  (step.descending ? " descending" : ""));
@@ -119,8 +119,8 @@ TEST_F(LibraryViewTest, OnlyALibraryChangeKeepsTheOffsetAndTheSelection) {
 }
 
 TEST_F(LibraryViewTest, TheSelectionFollowsItsTrackWhenTheRowsReorder) {
-  const std::int64_t daftPunk = idOf(paths_[3]);
-  tapRow(*rowOf("Daft Punk"));
+  const std::int64_t dunePilots = idOf(paths_[3]);
+  tapRow(*rowOf("Dune Pilots"));
   ASSERT_EQ(view_->list.selection, 3u);
 
   // A change elsewhere moves every row after the first one up.
@@ -132,9 +132,9 @@ TEST_F(LibraryViewTest, TheSelectionFollowsItsTrackWhenTheRowsReorder) {
   ASSERT_EQ(artists().back(), "Zero 7");
 
   EXPECT_EQ(view_->list.selection, 2u);
-  EXPECT_EQ(selectedArtist(), "Daft Punk");
+  EXPECT_EQ(selectedArtist(), "Dune Pilots");
   key(EditCommand::Enter);
-  EXPECT_EQ(loaded_, std::vector<std::int64_t>{daftPunk});
+  EXPECT_EQ(loaded_, std::vector<std::int64_t>{dunePilots});
 
   // A track that leaves the rows takes the selection with it.
   std::filesystem::remove(paths_[3]);
@@ -152,7 +152,7 @@ TEST_F(LibraryViewTest, YearEditsStoreOnlyFourDigitsOrNothing) {
     std::int64_t storedYear;
     bool yearError;
   };
-  // Daft Punk's year is 1995 at the start; each case edits what the one before left.
+  // Dune Pilots's year is 1995 at the start; each case edits what the one before left.
   const std::vector<Case> cases = {
       {"19999", 1995, true},
       {"19a9", 1995, true},
@@ -165,18 +165,18 @@ TEST_F(LibraryViewTest, YearEditsStoreOnlyFourDigitsOrNothing) {
     SCOPED_TRACE("typed \"" + c.typed + "\"");
     const std::string bytesBefore = readBytes(file);
     const LibraryStatus before = service_->status();
-    longPress(*rowOf("Daft Punk"), TrackColumn::Year);
+    longPress(*rowOf("Dune Pilots"), TrackColumn::Year);
     ASSERT_TRUE(view_->tagEdit.has_value());
     EXPECT_EQ(view_->tagEdit->column, TrackColumn::Year);
     EXPECT_EQ(view_->tagEditor.rect,
-              view_->list.cellRect({*rowOf("Daft Punk"), TrackColumn::Year}));
+              view_->list.cellRect({*rowOf("Dune Pilots"), TrackColumn::Year}));
     retype(c.typed);
     key(EditCommand::Enter);
     EXPECT_FALSE(view_->tagEdit.has_value());
     const LibraryStatus after = waitIdle();
     frame();
 
-    const LibraryTrack& row = view_->list.rows[*rowOf("Daft Punk")];
+    const LibraryTrack& row = view_->list.rows[*rowOf("Dune Pilots")];
     EXPECT_EQ(row.year, c.storedYear);
     EXPECT_EQ(core::library::readTags(file).year, c.storedYear);
     const bool written = c.typed != "1995" && !c.yearError;
@@ -228,9 +228,9 @@ TEST_F(LibraryViewTest, LongPressesThatStartNoEdit) {
 }
 
 TEST_F(LibraryViewTest, ACommitRefusesATrackLoadedIntoAPlayerDuringTheEdit) {
-  const std::filesystem::path& file = paths_[2];  // Carl Craig
+  const std::filesystem::path& file = paths_[2];  // Cora Crane
   const std::string bytesBefore = readBytes(file);
-  longPress(*rowOf("Carl Craig"), TrackColumn::Title);
+  longPress(*rowOf("Cora Crane"), TrackColumn::Title);
   ASSERT_TRUE(view_->tagEdit.has_value());
   const std::uint64_t revision = service_->status().revision;
   inUse_.insert(file);  // loaded while the edit runs
@@ -242,24 +242,24 @@ TEST_F(LibraryViewTest, ACommitRefusesATrackLoadedIntoAPlayerDuringTheEdit) {
   EXPECT_EQ(view_->errorKey, "library.error.in_use");
   EXPECT_EQ(view_->statusText,
             "6 tracks - the track is loaded in a player, its tags are not changed while it plays");
-  EXPECT_EQ(view_->list.rows[*rowOf("Carl Craig")].title, "At Les");
+  EXPECT_EQ(view_->list.rows[*rowOf("Cora Crane")].title, "At Dusk");
   EXPECT_EQ(waitIdle().revision, revision);
   EXPECT_EQ(readBytes(file), bytesBefore);
 }
 
 TEST_F(LibraryViewTest, AFailedTagWriteIsQueriedAgainAndShownInTheStatusLine) {
-  const std::filesystem::path& file = paths_[2];  // Carl Craig
-  longPress(*rowOf("Carl Craig"), TrackColumn::Title);
+  const std::filesystem::path& file = paths_[2];  // Cora Crane
+  longPress(*rowOf("Cora Crane"), TrackColumn::Title);
   ASSERT_TRUE(view_->tagEdit.has_value());
   writeBytes(file, "these bytes are no audio file");
   type(" (Remix)");
   key(EditCommand::Enter);
-  EXPECT_EQ(view_->list.rows[*rowOf("Carl Craig")].title, "At Les (Remix)");  // shown at once
+  EXPECT_EQ(view_->list.rows[*rowOf("Cora Crane")].title, "At Dusk (Remix)");  // shown at once
 
   const LibraryStatus status = waitIdle();
   ASSERT_FALSE(status.lastError.empty());
   frame();
-  EXPECT_EQ(view_->list.rows[*rowOf("Carl Craig")].title, "At Les");
+  EXPECT_EQ(view_->list.rows[*rowOf("Cora Crane")].title, "At Dusk");
   EXPECT_EQ(view_->statusText, "6 tracks - " + status.lastError);
   EXPECT_TRUE(status.lastError.starts_with("cannot write tags of ")) << status.lastError;
 }
@@ -314,7 +314,7 @@ TEST_F(LibraryViewTest, RemoveMissingIsArmedForThreeSeconds) {
     } else {
       EXPECT_FALSE(remove->rect.empty());
       EXPECT_EQ(remove->label, step.removeLabel);
-      EXPECT_EQ(artists(), (std::vector<std::string>{"Erykah Badu", "Floating Points"}));
+      EXPECT_EQ(artists(), (std::vector<std::string>{"Esme Brandt", "Field Patterns"}));
     }
   }
   EXPECT_TRUE(missing->rect.empty());
@@ -352,16 +352,16 @@ TEST_F(LibraryViewTest, TabAndShiftTabCycleTheSearchAndTheFourFilters) {
 TEST_F(LibraryViewTest, EscapeEmptiesAFocusedFilterButOnlyClosesAnOpenMenu) {
   tap(view_->filterFields[0]);
   frame();
-  type("daft");
+  type("dune");
   frame();
-  ASSERT_EQ(artists(), std::vector<std::string>{"Daft Punk"});
+  ASSERT_EQ(artists(), std::vector<std::string>{"Dune Pilots"});
 
   // An open menu takes the Escape.
   tap(view_->menuBar, centre(view_->menuBar.titleRect(0)));
   ASSERT_TRUE(view_->menuBar.openMenu.has_value());
   key(EditCommand::Escape);
   EXPECT_FALSE(view_->menuBar.openMenu.has_value());
-  EXPECT_EQ(view_->filterFields[0].text, "daft");
+  EXPECT_EQ(view_->filterFields[0].text, "dune");
 
   key(EditCommand::Escape);
   EXPECT_EQ(view_->filterFields[0].text, "");
@@ -370,7 +370,7 @@ TEST_F(LibraryViewTest, EscapeEmptiesAFocusedFilterButOnlyClosesAnOpenMenu) {
 }
 
 TEST_F(LibraryViewTest, TypingWithNoFieldFocusedGoesIntoTheSearchAndEndsATagEdit) {
-  longPress(*rowOf("Erykah Badu"), TrackColumn::Genre);
+  longPress(*rowOf("Esme Brandt"), TrackColumn::Genre);
   ASSERT_TRUE(view_->tagEdit.has_value());
   retype("Neo Soul");
   view_->filterFields[1].focused = true;
@@ -383,7 +383,7 @@ TEST_F(LibraryViewTest, TypingWithNoFieldFocusedGoesIntoTheSearchAndEndsATagEdit
   view_->typeIntoSearch("a");
   EXPECT_EQ(view_->searchField.text, "da");
   frame();
-  EXPECT_EQ(artists(), std::vector<std::string>{"Daft Punk"});
+  EXPECT_EQ(artists(), std::vector<std::string>{"Dune Pilots"});
 
   waitIdle();
   EXPECT_EQ(core::library::readTags(paths_[4]).genre, "Neo Soul");  // the edit was committed
@@ -452,7 +452,7 @@ TEST_F(LibraryViewTest, TheStatusLineJoinsItsPiecesAndShowsOneMessage) {
                                         clock_.function());
   frame();
   ASSERT_EQ(view_->statusText, "6 tracks");
-  writeTrack({"g.flac", "Goldie", "Inner City Life", "Drum & Bass", 1995});
+  writeTrack({"g.flac", "Gilda", "Inner Town Life", "Drum & Bass", 1995});
   service_->rescan();
   ASSERT_TRUE(reached_.waitFor());
 

@@ -30,9 +30,9 @@ class PlaylistViewTest : public test::LibraryFixture {
  protected:
   void SetUp() override {
     for (const test::TrackSpec& spec : std::vector<test::TrackSpec>{
-             {"1.flac", "Moodymann", "Shades of Jae", "House", 1999},
-             {"2.flac", "Theo Parrish", "Summertime Is Here", "House", 2000},
-             {"3.flac", "Kerri Chandler", "Rain", "Deep House", 1998},
+             {"1.flac", "Mossgrove", "Shades of Jade", "House", 1999},
+             {"2.flac", "Tomas Parra", "Summer Is Here", "House", 2000},
+             {"3.flac", "Kemi Chase", "Rain", "Deep House", 1998},
          })
       paths_.push_back(writeTrack(spec));
     openLibrary();
