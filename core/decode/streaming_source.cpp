@@ -60,7 +60,7 @@ std::uint64_t StreamingSource::read(std::span<float> interleavedStereo) noexcept
 void StreamingSource::seek(std::uint64_t frame) noexcept {
   seekTarget_.store(length_ != 0 ? std::min(frame, length_) : frame, std::memory_order_relaxed);
   ++audioGeneration_;
-  ring_.skip(ring_.readable());
+  ring_.skipAll();
   requestedGeneration_.store(audioGeneration_, std::memory_order_release);
 }
 
