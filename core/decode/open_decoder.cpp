@@ -32,17 +32,18 @@ AudioFormat formatOf(InputFile& file) {
 }
 
 // Opens the file's reader, at the file's own rate.
-template <typename Reader>
+template <typename Reader, typename... Options>
 std::expected<std::unique_ptr<api::Decoder>, std::string> openNative(InputFile file,
-                                                                     std::uint32_t& rate) {
-  auto reader = Reader::open(std::move(file));
+                                                                     std::uint32_t& rate,
+                                                                     Options... options) {
+  auto reader = Reader::open(std::move(file), options...);
   if (!reader) return std::unexpected(reader.error());
   rate = (*reader)->sampleRate();
   return std::unique_ptr<api::Decoder>(std::move(*reader));
 }
 
 std::expected<std::unique_ptr<api::Decoder>, std::string> openAtRate(
-    const std::filesystem::path& path, std::uint32_t sampleRate) {
+    const std::filesystem::path& path, std::uint32_t sampleRate, LengthScan lengthScan) {
   if (auto reason = unsupportedOutputRate(sampleRate)) return std::unexpected(*reason);
   auto file = InputFile::open(path);
   if (!file) return std::unexpected(file.error());
@@ -53,7 +54,9 @@ std::expected<std::unique_ptr<api::Decoder>, std::string> openAtRate(
     case AudioFormat::wave:
     case AudioFormat::flac: native = openNative<SndfileDecoder>(std::move(*file), fileRate); break;
     case AudioFormat::oggVorbis: native = openNative<VorbisfileDecoder>(std::move(*file), fileRate); break;
-    case AudioFormat::mpeg: native = openNative<Mpg123Decoder>(std::move(*file), fileRate); break;
+    case AudioFormat::mpeg:
+      native = openNative<Mpg123Decoder>(std::move(*file), fileRate, lengthScan);
+      break;
     case AudioFormat::unknown: return std::unexpected("not a WAV, FLAC, Ogg Vorbis or MP3 file");
   }
   if (!native || fileRate == sampleRate) return native;
@@ -65,8 +68,8 @@ std::expected<std::unique_ptr<api::Decoder>, std::string> openAtRate(
 }  // namespace
 
 std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoder(
-    const std::filesystem::path& path, std::uint32_t sampleRate) {
-  auto decoder = openAtRate(path, sampleRate);
+    const std::filesystem::path& path, std::uint32_t sampleRate, LengthScan lengthScan) {
+  auto decoder = openAtRate(path, sampleRate, lengthScan);
   if (!decoder) return std::unexpected("cannot decode " + path.native() + ": " + decoder.error());
   return decoder;
 }

@@ -11,11 +11,15 @@
 #include <string>
 
 #include "core/api/decoder.h"
+#include "core/decode/length_scan.h"
 
 namespace zel::core::decode {
 
-// Fails with "cannot decode <path>: <reason>"; the path is shown as its own bytes.
+// Fails with "cannot decode <path>: <reason>"; the path is shown as its own bytes. With
+// `LengthScan::later` an MP3 opens without reading every frame header: its length is an estimate
+// until `exactLength` is called.
 std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoder(
-    const std::filesystem::path& path, std::uint32_t sampleRate);
+    const std::filesystem::path& path, std::uint32_t sampleRate,
+    LengthScan lengthScan = LengthScan::atOpen);
 
 }  // namespace zel::core::decode
