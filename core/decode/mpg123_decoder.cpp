@@ -14,12 +14,12 @@ namespace zel::core::decode {
 
 namespace {
 
-// The library's input, reading through our InputFile with POSIX read and lseek conventions.
+// The library's input, reading through our buffer with POSIX read and lseek conventions.
 mpg123_ssize_t fileRead(void* source, void* buffer, std::size_t bytes) {
-  return static_cast<InputFile*>(source)->read(buffer, bytes);
+  return static_cast<Mpg123Decoder::ReadAhead*>(source)->read(buffer, bytes);
 }
 off_t fileSeek(void* source, off_t offset, int whence) {
-  return static_cast<InputFile*>(source)->seek(offset, whence);
+  return static_cast<Mpg123Decoder::ReadAhead*>(source)->seek(offset, whence);
 }
 
 std::string handleReason(mpg123_handle* handle) {
@@ -62,6 +62,35 @@ off_t framesPerCycle(const mpg123_frameinfo2& info) { return info.version == MPG
 
 }  // namespace
 
+std::int64_t Mpg123Decoder::ReadAhead::read(void* out, std::size_t bytes) {
+  auto* target = static_cast<unsigned char*>(out);
+  std::size_t done = 0;
+  while (done < bytes) {
+    const std::int64_t offset = position - bufferStart;
+    if (offset >= 0 && static_cast<std::uint64_t>(offset) < bufferFill) {
+      const std::size_t count = std::min(bytes - done, bufferFill - static_cast<std::size_t>(offset));
+      std::copy_n(buffer.data() + offset, count, target + done);
+      done += count;
+      position += static_cast<std::int64_t>(count);
+      continue;
+    }
+    // A failure after some bytes gives those first; the next read meets it again.
+    file.seek(position, SEEK_SET);
+    const std::int64_t got = file.read(buffer.data(), buffer.size());
+    bufferStart = position;
+    bufferFill = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (got <= 0) return done > 0 ? static_cast<std::int64_t>(done) : got;
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+std::int64_t Mpg123Decoder::ReadAhead::seek(std::int64_t offset, int whence) {
+  file.seek(position, SEEK_SET);
+  const std::int64_t moved = file.seek(offset, whence);
+  if (moved >= 0) position = moved;
+  return moved;
+}
+
 std::expected<std::unique_ptr<Mpg123Decoder>, std::string> Mpg123Decoder::open(InputFile file,
                                                                            LengthScan scan) {
   initialiseLibrary();
@@ -82,7 +111,7 @@ std::expected<std::unique_ptr<Mpg123Decoder>, std::string> Mpg123Decoder::open(I
     mpg123_format(handle, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32);
 
   if (mpg123_replace_reader_handle(handle, fileRead, fileSeek, nullptr) != MPG123_OK ||
-      mpg123_open_handle(handle, &decoder->file_) != MPG123_OK)
+      mpg123_open_handle(handle, &decoder->input_) != MPG123_OK)
     return std::unexpected(handleReason(handle));
 
   long rate = 0;
@@ -240,7 +269,7 @@ std::expected<void, std::string> Mpg123Decoder::reopen() {
   if (mpg123_index(handle_, &offsets, &step, &fill) != MPG123_OK || offsets == nullptr) fill = 0;
   index_.assign(offsets, offsets + fill);
   mpg123_close(handle_);
-  if (mpg123_open_handle(handle_, &file_) != MPG123_OK) return std::unexpected(libraryReason());
+  if (mpg123_open_handle(handle_, &input_) != MPG123_OK) return std::unexpected(libraryReason());
   // Without the index the library would find a target by reading every frame header up to it.
   if (fill > 0) mpg123_set_index(handle_, index_.data(), step, fill);
   return {};

@@ -43,8 +43,22 @@ class Mpg123Decoder final : public api::Decoder {
 
   std::uint32_t sampleRate() const { return format_.sampleRate; }
 
+  // The library's input: it reads each frame's header and body apart, so reads are served from a
+  // buffer filled in large pieces (the length scan would otherwise make two calls to the system
+  // for every frame).
+  struct ReadAhead {
+    InputFile file;
+    std::vector<unsigned char> buffer = std::vector<unsigned char>(65536);
+    std::int64_t bufferStart = 0;  // the file offset of buffer[0]
+    std::size_t bufferFill = 0;    // valid bytes in the buffer
+    std::int64_t position = 0;     // where the library reads next
+
+    std::int64_t read(void* out, std::size_t bytes);
+    std::int64_t seek(std::int64_t offset, int whence);
+  };
+
  private:
-  explicit Mpg123Decoder(InputFile file) : file_(std::move(file)) {}
+  explicit Mpg123Decoder(InputFile file) : input_{std::move(file)} {}
 
   // `seek` with the reason alone.
   std::expected<void, std::string> seekTo(std::uint64_t frame);
@@ -58,7 +72,8 @@ class Mpg123Decoder final : public api::Decoder {
   std::unexpected<std::string> failSeek(std::string reason);
   std::string libraryReason() const;
 
-  InputFile file_;  // the library reads through it; lives at a fixed address with the decoder
+  ReadAhead input_;  // the library reads through it; lives at a fixed address with the decoder
+  InputFile& file_ = input_.file;
   mpg123_handle_struct* handle_ = nullptr;
   NativeFormat format_;  // channels is always 2: the library duplicates mono itself
   bool layer3_ = false;

@@ -1,12 +1,19 @@
-// Prints how long the user-interface thread waits in the core's slow calls: loading a track (with
-// and without the first-sound search, which decodes up to 1,440,000 frames a second time) per
-// format, and adding a deck (which builds and warms up its time-stretcher) per keylock engine.
-// The core runs on SDL's dummy driver, started, as in the program.
+// Prints how long the user-interface thread waits in the core's slow calls: loading a track per
+// format, plain, at a cue point and with the first-sound search (which runs on the track's own
+// decoding thread), and adding a deck (which builds and warms up its time-stretcher) per keylock
+// engine. Loads follow one another at once, so each also frees the track before it while that
+// one still decodes. Then, for the loads that return before everything is known, how long after
+// the load the deck stands at the first sound and an MP3 without a frame count in its header has
+// its exact length. The core runs on SDL's dummy driver, started, as in the program.
 //   build/default/bench/core/runtime/zel_runtime_bench
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/runtime/runtime_core.h"
@@ -17,23 +24,33 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using zel::core::api::DeckId;
+using zel::core::api::DeckStatus;
 using zel::core::api::KeylockEngine;
 using zel::core::api::LoadOptions;
 using zel::test::AudioFileType;
 
 constexpr std::uint32_t fileRate = 44100;  // converted to the device's 48000 Hz
 constexpr int runs = 7;
+constexpr double frameBudgetMilliseconds = 16;
 
-template <class Work>
-double medianMilliseconds(Work work) {
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Times {
+  double median = 0;
+  double worst = 0;
+};
+
+Times timesOf(const std::function<void()>& work) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
     work();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    times.push_back(millisecondsSince(start));
   }
   std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return {times[times.size() / 2], times.back()};
 }
 
 std::unique_ptr<zel::core::runtime::RuntimeCore> startedCore(KeylockEngine keylock) {
@@ -49,6 +66,21 @@ std::unique_ptr<zel::core::runtime::RuntimeCore> startedCore(KeylockEngine keylo
   return std::move(*core);
 }
 
+// Milliseconds from the start of a load until the deck's status satisfies `done`; -1 after 5 s.
+double untilDeck(zel::core::runtime::RuntimeCore& core, DeckId deck, const std::filesystem::path& file,
+                 const LoadOptions& options, const std::function<bool(const DeckStatus&)>& done) {
+  const auto start = Clock::now();
+  if (auto loaded = core.loadTrack(deck, file, options); !loaded) {
+    std::printf("%s\n", loaded.error().c_str());
+    return -1;
+  }
+  while (millisecondsSince(start) < 5000) {
+    if (done(core.deckStatus(deck)->read())) return millisecondsSince(start);
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return -1;
+}
+
 }  // namespace
 
 int main() {
@@ -58,39 +90,73 @@ int main() {
                                        zel::test::tone(280ull * fileRate, 440, 0.5f, fileRate));
   const auto silentIntro = zel::test::concat(zel::test::silence(40ull * fileRate, fileRate),
                                              zel::test::tone(20ull * fileRate, 440, 0.5f, fileRate));
+  LoadOptions cue;
+  cue.cueSeconds = 60;
+  LoadOptions search;
+  search.findFirstSound = true;
 
-  {
-    auto core = startedCore(KeylockEngine::standard);
-    if (!core) return 1;
-    const DeckId deck = core->addDeck();
-    std::printf("loadTrack, median of %d, ms (5-minute track at %u Hz, device at 48000 Hz)\n", runs, fileRate);
-    std::printf("%-12s %10s %12s %14s %16s\n", "format", "plain", "cue 60 s", "search 20 s", "search, none");
-    for (const AudioFileType type : {AudioFileType::wav, AudioFileType::flac, AudioFileType::oggVorbis,
-                                     AudioFileType::mp3}) {
-      const auto path = dir.file(std::string("track") + std::string(zel::test::extensionOf(type)));
-      const auto silentPath = dir.file(std::string("silent") + std::string(zel::test::extensionOf(type)));
-      zel::test::writeAudioFile(path, track, type);
-      zel::test::writeAudioFile(silentPath, silentIntro, type);
-      const auto load = [&](const std::filesystem::path& file, const LoadOptions& options) {
-        return medianMilliseconds([&] {
-          if (auto loaded = core->loadTrack(deck, file, options); !loaded) std::printf("%s\n", loaded.error().c_str());
-        });
-      };
-      LoadOptions cue;
-      cue.cueSeconds = 60;
-      LoadOptions search;
-      search.findFirstSound = true;
-      std::printf("%-12s %10.2f %12.2f %14.2f %16.2f\n", std::string(zel::test::nameOf(type)).c_str(),
-                  load(path, {}), load(path, cue), load(path, search), load(silentPath, search));
+  double worstLoad = 0;
+  auto core = startedCore(KeylockEngine::standard);
+  if (!core) return 1;
+  const DeckId deck = core->addDeck();
+  std::printf("loadTrack, ms, median / worst of %d (5-minute track at %u Hz, device at 48000 Hz)\n", runs, fileRate);
+  std::printf("%-12s %16s %16s %16s %16s\n", "format", "plain", "cue 60 s", "search 20 s", "search, none");
+  std::vector<std::filesystem::path> searched;
+  for (const AudioFileType type : {AudioFileType::wav, AudioFileType::flac, AudioFileType::oggVorbis,
+                                   AudioFileType::mp3}) {
+    const auto path = dir.file(std::string("track") + std::string(zel::test::extensionOf(type)));
+    const auto silentPath = dir.file(std::string("silent") + std::string(zel::test::extensionOf(type)));
+    zel::test::writeAudioFile(path, track, type);
+    zel::test::writeAudioFile(silentPath, silentIntro, type);
+    searched.push_back(path);
+    std::printf("%-12s", std::string(zel::test::nameOf(type)).c_str());
+    for (const auto& [file, options] : {std::pair{path, LoadOptions{}}, std::pair{path, cue}, std::pair{path, search},
+                                        std::pair{silentPath, search}}) {
+      const Times t = timesOf([&] {
+        if (auto loaded = core->loadTrack(deck, file, options); !loaded) std::printf("%s\n", loaded.error().c_str());
+      });
+      worstLoad = std::max(worstLoad, t.worst);
+      std::printf(" %7.2f / %6.2f", t.median, t.worst);
     }
+    std::printf("\n");
   }
+  std::printf("every load returned within %.2f ms: %s the %.0f ms of a frame\n", worstLoad,
+              worstLoad < frameBudgetMilliseconds ? "within" : "NOT within", frameBudgetMilliseconds);
 
-  std::printf("\naddDeck, median of %d, ms\n", runs);
+  // After the load: the deck moves to the first sound at 20 s once its track's decoding thread has
+  // found it.
+  std::printf("\nafter the load returned, ms from its start (the deck stopped, the device running)\n");
+  std::printf("%-12s %26s\n", "format", "deck at the first sound");
+  const char* names[] = {"wav", "flac", "ogg_vorbis", "mp3"};
+  for (std::size_t i = 0; i < searched.size(); ++i) {
+    const double ms = untilDeck(*core, deck, searched[i], search,
+                                [](const DeckStatus& s) { return s.loaded && std::fabs(s.position - 20.0) < 0.001; });
+    std::printf("%-12s %26.1f\n", names[i], ms);
+  }
+  // An MP3 of constant bitrate without a frame count in its header: its length is estimated from
+  // its size until the decoding thread has read every frame header.
+  const auto cbr = dir.file("cbr32.mp3");
+  zel::test::writeAudioFile(cbr, zel::test::musicLike(300ull * fileRate, fileRate), AudioFileType::mp3,
+                            {.mode = zel::test::BitrateMode::constant, .compressionLevel = 1.0});
+  double estimated = 0, exact = 0;
+  const double exactMs = untilDeck(*core, deck, cbr, {}, [&](const DeckStatus& s) {
+    if (!s.loaded) return false;
+    if (estimated == 0) estimated = s.duration;
+    exact = s.duration;
+    return exact != estimated;
+  });
+  const Times cbrLoad = timesOf([&] { (void)core->loadTrack(deck, cbr, {}); });
+  std::printf("mp3 at 32 kbit/s without a frame count: load %.2f / %.2f ms; duration %.3f s estimated,\n"
+              "  %.3f s exact after %.1f ms\n",
+              cbrLoad.median, cbrLoad.worst, estimated, exact, exactMs);
+  core.reset();
+
+  std::printf("\naddDeck, ms, median / worst of %d\n", runs);
   for (const KeylockEngine engine : {KeylockEngine::standard, KeylockEngine::high}) {
-    auto core = startedCore(engine);
-    if (!core) return 1;
-    const double ms = medianMilliseconds([&] { core->addDeck(); });
-    std::printf("%-12s %10.2f\n", engine == KeylockEngine::high ? "high" : "standard", ms);
+    auto keylockCore = startedCore(engine);
+    if (!keylockCore) return 1;
+    const Times t = timesOf([&] { keylockCore->addDeck(); });
+    std::printf("%-12s %7.2f / %6.2f\n", engine == KeylockEngine::high ? "high" : "standard", t.median, t.worst);
   }
   return 0;
 }
