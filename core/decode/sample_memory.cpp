@@ -84,7 +84,7 @@ std::optional<SampleMemory> SampleMemory::allocate(std::size_t floats) {
   const std::size_t bytes = std::max<std::size_t>(floats * sizeof(float), 1);
   void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (data == MAP_FAILED) return std::nullopt;
-  // The thread is started before any memory is handed out, so that it ends after the last.
+  // Made before any memory is handed out, so that it outlives the last of it.
   Releaser::instance();
   return SampleMemory(static_cast<float*>(data), bytes);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 // Memory for the samples of a track held in memory: pages mapped from the system, zero until first
-// written, so that a long track costs only what has been decoded of it. Giving the pages of a
-// wholly decoded track back takes the system tens of milliseconds (115 MB for five minutes at
-// 48000 Hz), and a track is destroyed on the user-interface thread when the next one is loaded;
-// so the pages go back on a thread of their own, and in pieces: while pages are given back, no
-// other thread of the program can map memory, and the next track maps its samples at once.
+// written, so that a long track costs only what has been decoded of it.
+//
+// Giving the pages of a wholly decoded track back takes the system tens of milliseconds (115 MB
+// for five minutes at 48000 Hz), and a track is destroyed on the user-interface thread when the
+// next one is loaded. So the pages go back on a thread of their own, and in pieces of 8 MB: while
+// the system unmaps a region, no other thread of the program can map one, and the next track maps
+// its samples at once.
 
 #include <cstddef>
 #include <optional>

@@ -101,7 +101,7 @@ int main() {
   const DeckId deck = core->addDeck();
   std::printf("loadTrack, ms, median / worst of %d (5-minute track at %u Hz, device at 48000 Hz)\n", runs, fileRate);
   std::printf("%-12s %16s %16s %16s %16s\n", "format", "plain", "cue 60 s", "search 20 s", "search, none");
-  std::vector<std::filesystem::path> searched;
+  std::vector<std::filesystem::path> searched, silent;
   for (const AudioFileType type : {AudioFileType::wav, AudioFileType::flac, AudioFileType::oggVorbis,
                                    AudioFileType::mp3}) {
     const auto path = dir.file(std::string("track") + std::string(zel::test::extensionOf(type)));
@@ -109,6 +109,7 @@ int main() {
     zel::test::writeAudioFile(path, track, type);
     zel::test::writeAudioFile(silentPath, silentIntro, type);
     searched.push_back(path);
+    silent.push_back(silentPath);
     std::printf("%-12s", std::string(zel::test::nameOf(type)).c_str());
     for (const auto& [file, options] : {std::pair{path, LoadOptions{}}, std::pair{path, cue}, std::pair{path, search},
                                         std::pair{silentPath, search}}) {
@@ -120,6 +121,29 @@ int main() {
     }
     std::printf("\n");
   }
+
+  // As a DJ loads: the track the load frees (replaced by the load before) is wholly decoded.
+  std::printf("\nloadTrack that frees a wholly decoded track, ms, median / worst of %d\n", runs);
+  const char* names[] = {"wav", "flac", "ogg_vorbis", "mp3"};
+  for (std::size_t f = 0; f < searched.size(); ++f) {
+    const auto& path = searched[f];
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+      const auto decoded = [&] {
+        return untilDeck(*core, deck, path, {}, [](const DeckStatus& s) { return s.loadProgress == 1.0f; }) >= 0;
+      };
+      if (!decoded()) std::printf("the track was not decoded in time\n");
+      // Replaced: retired now, freed by the next load once a callback has passed.
+      (void)core->loadTrack(deck, path, cue);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const auto start = Clock::now();
+      (void)core->loadTrack(deck, path, {});
+      times.push_back(millisecondsSince(start));
+    }
+    std::sort(times.begin(), times.end());
+    worstLoad = std::max(worstLoad, times.back());
+    std::printf("%-12s %7.2f / %6.2f\n", names[f], times[times.size() / 2], times.back());
+  }
   std::printf("every load returned within %.2f ms: %s the %.0f ms of a frame\n", worstLoad,
               worstLoad < frameBudgetMilliseconds ? "within" : "NOT within", frameBudgetMilliseconds);
 
@@ -127,8 +151,9 @@ int main() {
   // found it.
   std::printf("\nafter the load returned, ms from its start (the deck stopped, the device running)\n");
   std::printf("%-12s %26s\n", "format", "deck at the first sound");
-  const char* names[] = {"wav", "flac", "ogg_vorbis", "mp3"};
   for (std::size_t i = 0; i < searched.size(); ++i) {
+    // From a deck that stands at 0, so that the track before cannot answer.
+    (void)untilDeck(*core, deck, searched[i], {}, [](const DeckStatus& s) { return s.loaded && s.position == 0; });
     const double ms = untilDeck(*core, deck, searched[i], search,
                                 [](const DeckStatus& s) { return s.loaded && std::fabs(s.position - 20.0) < 0.001; });
     std::printf("%-12s %26.1f\n", names[i], ms);
@@ -138,9 +163,11 @@ int main() {
   const auto cbr = dir.file("cbr32.mp3");
   zel::test::writeAudioFile(cbr, zel::test::musicLike(300ull * fileRate, fileRate), AudioFileType::mp3,
                             {.mode = zel::test::BitrateMode::constant, .compressionLevel = 1.0});
+  // From a deck that shows the one-minute MP3, so that the first other duration is the estimate.
+  (void)untilDeck(*core, deck, silent.back(), {}, [](const DeckStatus& s) { return std::fabs(s.duration - 60) < 0.01; });
   double estimated = 0, exact = 0;
   const double exactMs = untilDeck(*core, deck, cbr, {}, [&](const DeckStatus& s) {
-    if (!s.loaded) return false;
+    if (std::fabs(s.duration - 60) < 0.01) return false;
     if (estimated == 0) estimated = s.duration;
     exact = s.duration;
     return exact != estimated;
