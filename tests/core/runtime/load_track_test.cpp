@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/decode/open_decoder.h"
 #include "core/runtime/runtime_core.h"
 #include "tests/core/runtime/runtime_test_support.h"
 #include "tests/support/audio_files.h"
@@ -122,6 +123,28 @@ TEST_F(LoadTrack, StartsAtTheCuePointTheFirstSoundOrTheStart) {
     EXPECT_FALSE(status.playing) << c.name;
     ASSERT_TRUE(through.removeDeck(deck)) << c.name;
   }
+}
+
+// An MP3 without a frame count in its header (constant 32 kbit/s) loads with a length estimated
+// from its size; the deck's duration becomes exact once the track's decoding thread has measured
+// it, while the deck plays.
+TEST_F(LoadTrack, AnMp3sDurationBecomesExactAfterTheLoad) {
+  const auto path = file("cbr32.mp3");
+  zel::test::writeAudioFile(path, zel::test::musicLike(10 * rate, rate), AudioFileType::mp3,
+                            {.mode = zel::test::BitrateMode::constant, .compressionLevel = 1.0});
+  auto decoder = decode::openDecoder(path, rate);
+  ASSERT_TRUE(decoder) << decoder.error();
+  const double exactSeconds = static_cast<double>((*decoder)->length()) / rate;
+  auto core = startedCore();
+  ASSERT_TRUE(core);
+  api::Core& through = *core;
+  const DeckId deck = through.addDeck();
+  ASSERT_TRUE(through.loadTrack(deck, path, {}));
+  ASSERT_TRUE(zel::test::send(through, api::PlayCommand{deck}));
+  api::DeckStatus status;
+  EXPECT_TRUE(zel::test::waitForDeck(through, deck, [&](const api::DeckStatus& s) {
+    return s.playing && s.duration == exactSeconds;
+  }, &status)) << status.duration << " s, not " << exactSeconds;
 }
 
 TEST_F(LoadTrack, AFileThatCannotBeDecodedLeavesTheDeckAsItWas) {
