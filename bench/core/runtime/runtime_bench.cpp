@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/decode/open_decoder.h"
 #include "core/runtime/runtime_core.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/temp_dir.h"
@@ -29,7 +30,8 @@ using zel::core::api::KeylockEngine;
 using zel::core::api::LoadOptions;
 using zel::test::AudioFileType;
 
-constexpr std::uint32_t fileRate = 44100;  // converted to the device's 48000 Hz
+constexpr std::uint32_t fileRate = 44100;    // converted to the device's rate
+constexpr std::uint32_t deviceRate = 48000;  // what the dummy driver gives
 constexpr int runs = 7;
 constexpr double frameBudgetMilliseconds = 16;
 
@@ -163,18 +165,17 @@ int main() {
   const auto cbr = dir.file("cbr32.mp3");
   zel::test::writeAudioFile(cbr, zel::test::musicLike(300ull * fileRate, fileRate), AudioFileType::mp3,
                             {.mode = zel::test::BitrateMode::constant, .compressionLevel = 1.0});
-  // From a deck that shows the one-minute MP3, so that the first other duration is the estimate.
+  // From a deck that shows the one-minute MP3, until it shows the exact duration.
+  auto estimate = zel::core::decode::openDecoder(cbr, deviceRate, zel::core::decode::LengthScan::later);
+  auto measure = zel::core::decode::openDecoder(cbr, deviceRate);
+  if (!estimate || !measure) return 1;
+  const double estimated = static_cast<double>((*estimate)->length()) / deviceRate;
+  const double exact = static_cast<double>((*measure)->length()) / deviceRate;
   (void)untilDeck(*core, deck, silent.back(), {}, [](const DeckStatus& s) { return std::fabs(s.duration - 60) < 0.01; });
-  double estimated = 0, exact = 0;
-  const double exactMs = untilDeck(*core, deck, cbr, {}, [&](const DeckStatus& s) {
-    if (std::fabs(s.duration - 60) < 0.01) return false;
-    if (estimated == 0) estimated = s.duration;
-    exact = s.duration;
-    return exact != estimated;
-  });
+  const double exactMs = untilDeck(*core, deck, cbr, {}, [&](const DeckStatus& s) { return s.duration == exact; });
   const Times cbrLoad = timesOf([&] { (void)core->loadTrack(deck, cbr, {}); });
   std::printf("mp3 at 32 kbit/s without a frame count: load %.2f / %.2f ms; duration %.3f s estimated,\n"
-              "  %.3f s exact after %.1f ms\n",
+              "  %.3f s exact at the deck %.1f ms after the load began\n",
               cbrLoad.median, cbrLoad.worst, estimated, exact, exactMs);
   core.reset();
 
