@@ -4,6 +4,7 @@
 // never lock, allocate, free or wait: a source with nothing ready gives a short read and the deck
 // plays silence for the gap. The other queries are cheap reads of atomics.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,6 +12,14 @@
 #include "core/api/track_peaks.h"
 
 namespace zel::core::api {
+
+// The first-sound search of a source that runs it on its own decoding thread.
+enum class StartSearch : std::uint8_t {
+  none,     // no search: `startFrame` is what the loader set
+  running,  // still searching; the deck waits for the result at frame 0
+  found,    // found: `startFrame` is the first audible frame
+  nothing,  // ended without a sound loud enough: the start stays 0
+};
 
 class AudioSource {
  public:
@@ -32,8 +41,13 @@ class AudioSource {
   virtual std::shared_ptr<const TrackPeaks> peaks() const noexcept = 0;
 
   // The frame the deck goes to when it adopts the source. Set on the user-interface thread before
-  // the source is handed to the engine; read only by the audio thread afterwards.
-  std::uint64_t startFrame = 0;
+  // the source is handed to the engine; or, while `startSearch` is `running`, by the source's own
+  // decoding thread, which stores the frame first and then the search's end (release).
+  std::atomic<std::uint64_t> startFrame{0};
+  std::atomic<StartSearch> startSearch{StartSearch::none};
 };
+
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+static_assert(std::atomic<StartSearch>::is_always_lock_free);
 
 }  // namespace zel::core::api

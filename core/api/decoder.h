@@ -29,6 +29,15 @@ class Decoder {
 
   // Length in frames at the output rate; 0 when not known.
   virtual std::uint64_t length() const = 0;
+
+  // Whether `length` is exact. A reader may open with an estimate, so that opening stays quick
+  // (an MP3 without an exact frame count in its header is only measured by reading every frame
+  // header), and make it exact later on its decoding thread.
+  virtual bool lengthIsExact() const { return true; }
+  // Makes the length exact and returns it; `length` gives it from then on. For an estimate this
+  // reads through the file; the read position stays where it was. On a failure the estimate
+  // stays and is returned.
+  virtual std::uint64_t exactLength() { return length(); }
 };
 
 }  // namespace zel::core::api

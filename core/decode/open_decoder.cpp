@@ -44,10 +44,11 @@ std::expected<void, std::string> checkFirstRead(api::Decoder& decoder) {
 }
 
 // Opens the file's reader, at the file's own rate.
-template <typename Reader>
+template <typename Reader, typename... Options>
 std::expected<std::unique_ptr<api::Decoder>, std::string> openNative(InputFile file,
-                                                                     std::uint32_t& rate) {
-  auto reader = Reader::open(std::move(file));
+                                                                     std::uint32_t& rate,
+                                                                     Options... options) {
+  auto reader = Reader::open(std::move(file), options...);
   if (!reader) return std::unexpected(reader.error());
   if (auto checked = checkFirstRead(**reader); !checked) return std::unexpected(checked.error());
   rate = (*reader)->sampleRate();
@@ -55,7 +56,7 @@ std::expected<std::unique_ptr<api::Decoder>, std::string> openNative(InputFile f
 }
 
 std::expected<std::unique_ptr<api::Decoder>, std::string> openAtRate(
-    const std::filesystem::path& path, std::uint32_t sampleRate) {
+    const std::filesystem::path& path, std::uint32_t sampleRate, LengthScan lengthScan) {
   if (auto reason = unsupportedOutputRate(sampleRate)) return std::unexpected(*reason);
   auto file = InputFile::open(path);
   if (!file) return std::unexpected(file.error());
@@ -66,7 +67,9 @@ std::expected<std::unique_ptr<api::Decoder>, std::string> openAtRate(
     case AudioFormat::wave:
     case AudioFormat::flac: native = openNative<SndfileDecoder>(std::move(*file), fileRate); break;
     case AudioFormat::oggVorbis: native = openNative<VorbisfileDecoder>(std::move(*file), fileRate); break;
-    case AudioFormat::mpeg: native = openNative<Mpg123Decoder>(std::move(*file), fileRate); break;
+    case AudioFormat::mpeg:
+      native = openNative<Mpg123Decoder>(std::move(*file), fileRate, lengthScan);
+      break;
     case AudioFormat::unknown: return std::unexpected("not a WAV, FLAC, Ogg Vorbis or MP3 file");
   }
   if (!native || fileRate == sampleRate) return native;
@@ -78,8 +81,8 @@ std::expected<std::unique_ptr<api::Decoder>, std::string> openAtRate(
 }  // namespace
 
 std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoder(
-    const std::filesystem::path& path, std::uint32_t sampleRate) {
-  auto decoder = openAtRate(path, sampleRate);
+    const std::filesystem::path& path, std::uint32_t sampleRate, LengthScan lengthScan) {
+  auto decoder = openAtRate(path, sampleRate, lengthScan);
   if (!decoder) return std::unexpected("cannot decode " + path.native() + ": " + decoder.error());
   return decoder;
 }

@@ -25,6 +25,8 @@ class SampleRing {
   std::size_t pop(std::span<float> out) noexcept;
   // Consumer: drops min(floats, readable) floats; returns how many.
   std::size_t skip(std::uint64_t floats) noexcept;
+  // Consumer: drops everything readable at the moment of the drop (counted inside it).
+  std::size_t skipAll() noexcept { return skip(~std::uint64_t{0}); }
 
   std::uint64_t readable() const noexcept {
     return writeCount_.load(std::memory_order_acquire) - readCount_.load(std::memory_order_acquire);

@@ -52,6 +52,13 @@ SoxrDecoder::~SoxrDecoder() {
   if (soxr_ != nullptr) soxr_delete(soxr_);
 }
 
+std::uint64_t SoxrDecoder::exactLength() {
+  // The source keeps its read position, so the conversion goes on undisturbed.
+  const std::uint64_t frames = source_->exactLength();
+  length_ = frames != 0 ? outputFrames(frames) : 0;
+  return length_;
+}
+
 std::uint64_t SoxrDecoder::outputFrames(std::uint64_t sourceFrames) const {
   const std::uint64_t whole = mulDiv(sourceFrames, outputRate_, sourceRate_);
   const std::uint64_t remainder = sourceFrames % sourceRate_ * outputRate_ % sourceRate_;
@@ -141,7 +148,8 @@ void SoxrDecoder::restart(std::uint64_t sourceFrame, std::uint64_t skipFrames) {
 
 std::expected<void, std::string> SoxrDecoder::seek(std::uint64_t frame) {
   pendingFailure_.clear();
-  if (length_ != 0 && frame >= length_) {
+  // An estimated length may be short: only an exact one says where the end is.
+  if (length_ != 0 && source_->lengthIsExact() && frame >= length_) {
     atEnd_ = true;
     return {};
   }

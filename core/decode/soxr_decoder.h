@@ -35,6 +35,8 @@ class SoxrDecoder final : public api::Decoder {
   std::expected<std::uint64_t, std::string> read(std::span<float> interleavedStereo) override;
   std::expected<void, std::string> seek(std::uint64_t frame) override;
   std::uint64_t length() const override { return length_; }
+  bool lengthIsExact() const override { return source_->lengthIsExact(); }
+  std::uint64_t exactLength() override;
 
  private:
   SoxrDecoder(std::unique_ptr<api::Decoder> source, std::uint32_t sourceRate,

@@ -8,15 +8,23 @@
 // the new generation's samples begin in the ring (`ringStart_`), and publishes the generation as
 // ready. Until then reads give nothing; afterwards they drop what lies before `ringStart_`.
 //
-// Threads: the filler is the ring's producer and stores `ended_`, `ringStart_` and
-// `readyGeneration_` (the last with release, after the other two) and owns `handledGeneration_`.
-// The audio thread is the consumer (also in seeks, which drop) and stores `seekTarget_` and
-// `requestedGeneration_` (the last with release, after the target) and owns `audioGeneration_`.
+// Before it fills, the filler makes an estimated length exact (an MP3 opened without its length
+// scan; `length` changes, and the deck's status with it) and, with a first-sound search that the
+// pre-fill did not end, decodes on from the pre-filled frames without keeping them, until the
+// search ends, and then goes back to where the pre-fill stopped. A seek, or the deck starting to
+// read, ends the search without a sound: the performer has taken the deck over.
+//
+// Threads: the filler is the ring's producer and stores `ended_`, `ringStart_`, `length_` and
+// `readyGeneration_` (the last with release, after the other two) and owns `handledGeneration_`,
+// the decoder and the search. The audio thread is the consumer (also in seeks, which drop) and
+// stores `seekTarget_` and `requestedGeneration_` (the last with release, after the target) and
+// owns `audioGeneration_`.
 
 #include <atomic>
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -24,16 +32,20 @@
 
 #include "core/api/audio_source.h"
 #include "core/api/decoder.h"
+#include "core/decode/first_sound.h"
 #include "core/decode/sample_ring.h"
 
 namespace zel::core::decode {
 
 class StreamingSource final : public api::AudioSource {
  public:
-  // Sizes the ring for 2 x ringFrames floats, pre-fills it and starts the filler. Fails only when
-  // the thread cannot be started.
+  // Sizes the ring for 2 x ringFrames floats, pre-fills it and starts the filler. With
+  // `firstSoundReach`, the first-sound search runs over the decoded frames up to that many; it
+  // has ended when this returns if the pre-fill told it. Fails only when the thread cannot be
+  // started.
   static std::expected<std::unique_ptr<StreamingSource>, std::string> make(
-      std::unique_ptr<api::Decoder> decoder, std::uint64_t ringFrames);
+      std::unique_ptr<api::Decoder> decoder, std::uint64_t ringFrames,
+      std::optional<std::uint64_t> firstSoundReach = std::nullopt);
 
   ~StreamingSource() override;
   StreamingSource(const StreamingSource&) = delete;
@@ -42,7 +54,7 @@ class StreamingSource final : public api::AudioSource {
   // Audio thread: no lock, no allocation, no free, no wait.
   std::uint64_t read(std::span<float> interleavedStereo) noexcept override;
   void seek(std::uint64_t frame) noexcept override;
-  std::uint64_t length() const noexcept override { return length_; }
+  std::uint64_t length() const noexcept override { return length_.load(std::memory_order_relaxed); }
   bool finished() const noexcept override;
   float loadProgress() const noexcept override { return 1.0f; }
   bool isInMemory() const noexcept override { return false; }
@@ -58,10 +70,13 @@ class StreamingSource final : public api::AudioSource {
   // Filler thread: returns whether it did any work.
   bool decodeBlock();
   void handleSeek(std::uint32_t generation);
+  // Filler thread: the rest of the first-sound search, beyond the pre-filled frames.
+  void searchAhead();
+  bool deckTookOver() const;
   void fill();
 
   std::unique_ptr<api::Decoder> decoder_;
-  const std::uint64_t length_;  // the decoder's length; 0 when not known
+  std::atomic<std::uint64_t> length_;  // the decoder's length; 0 when not known
   SampleRing ring_;
   std::vector<float> block_;    // 2 x blockFrames
   std::atomic<bool> ended_{false};  // the decoder gave its last frame for the ready generation
@@ -72,6 +87,7 @@ class StreamingSource final : public api::AudioSource {
   std::atomic<std::uint64_t> ringStart_{0};  // write count where the ready generation begins
   std::uint32_t audioGeneration_ = 0;        // audio thread: its own count of seeks
   std::uint32_t handledGeneration_ = 0;      // filler: the last seek it handled
+  std::optional<FirstSoundScan> search_;     // filler: the first-sound search, when asked
   std::thread filler_;
 
   static_assert(std::atomic<std::uint32_t>::is_always_lock_free);

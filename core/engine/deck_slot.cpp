@@ -80,6 +80,7 @@ void DeckSlot::stopAtCue() noexcept {
 
 void DeckSlot::play() noexcept {
   if (source_ == nullptr) return;
+  awaitingStart_ = false;  // the performer has taken the deck over
   switch (state_) {
     case PlayState::stopped:
     case PlayState::playing:
@@ -118,6 +119,7 @@ void DeckSlot::pause() noexcept {
 
 void DeckSlot::cue(bool pressed) noexcept {
   if (source_ == nullptr) return;
+  awaitingStart_ = false;  // the performer has taken the deck over
   if (!pressed) {
     // A release acts only while the deck plays because the button is held.
     if (!cueHeld_ || state_ == PlayState::previewLoop || state_ == PlayState::scratching) return;
@@ -180,6 +182,7 @@ void DeckSlot::cue(bool pressed) noexcept {
 
 void DeckSlot::seek(std::uint64_t frame) noexcept {
   if (source_ == nullptr) return;
+  awaitingStart_ = false;  // the performer has taken the deck over
   frame = clampToLength(frame);
   switch (state_) {
     case PlayState::stopped:
@@ -207,6 +210,7 @@ void DeckSlot::seek(std::uint64_t frame) noexcept {
 // it can never leave the deck in a loop that play, pause and cue would not leave.
 void DeckSlot::previewSeek(std::uint64_t frame, bool hold) noexcept {
   if (source_ == nullptr) return;
+  awaitingStart_ = false;  // the performer has taken the deck over
   if (!hold) {
     if (state_ != PlayState::previewLoop) {
       seek(frame);
@@ -252,6 +256,7 @@ void DeckSlot::enterPreview(std::uint64_t frame) noexcept {
 
 void DeckSlot::scratch(float velocity, bool touching) noexcept {
   if (source_ == nullptr) return;
+  awaitingStart_ = false;  // the performer has taken the deck over
   if (!touching) {
     if (state_ != PlayState::scratching) return;
     state_ = resumePlay_ ? PlayState::playing : PlayState::stopped;
@@ -311,7 +316,14 @@ void DeckSlot::setKeylock(bool on) noexcept {
 // ---- source adoption ---------------------------------------------------------------------------
 
 void DeckSlot::adoptPendingSource(api::AudioSource* pending) noexcept {
-  if (pending == source_) return;
+  if (pending == source_) {
+    // A start the source was still searching for goes to the deck as soon as it is known.
+    if (awaitingStart_ && source_->startSearch.load(std::memory_order_acquire) != api::StartSearch::running) {
+      awaitingStart_ = false;
+      goToStart();
+    }
+    return;
+  }
   source_ = pending;
   fadeRemaining_ = 0;
   cueFrame_ = 0;
@@ -321,8 +333,14 @@ void DeckSlot::adoptPendingSource(api::AudioSource* pending) noexcept {
   resumePlay_ = false;
   resampler_.reset(0);
   if (stretcher_ != nullptr) stretcher_->reset(0);
+  awaitingStart_ = false;
   if (source_ == nullptr) return;
-  const std::uint64_t start = source_->startFrame;
+  awaitingStart_ = source_->startSearch.load(std::memory_order_acquire) == api::StartSearch::running;
+  goToStart();
+}
+
+void DeckSlot::goToStart() noexcept {
+  const std::uint64_t start = source_->startFrame.load(std::memory_order_relaxed);
   const std::uint64_t length = source_->length();
   if (start == 0 || (length != 0 && start >= length)) return;
   cueFrame_ = start;

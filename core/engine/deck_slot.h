@@ -50,7 +50,8 @@ class DeckSlot {
   void setKeylock(bool on) noexcept;
 
   // At the start of every callback, with the value of `pendingSource`: a different pointer is a
-  // newly loaded track, and the deck stops, cued at the source's start frame.
+  // newly loaded track, and the deck stops, cued at the source's start frame. A start the source
+  // still searches for is taken when it is found, unless play, cue, a seek or a scratch came first.
   void adoptPendingSource(api::AudioSource* pending) noexcept;
 
   // Fills out.size() / 2 stereo frames of the current chunk; what is not produced is silent.
@@ -89,6 +90,7 @@ class DeckSlot {
 
  private:
   void seekAll(std::uint64_t frame) noexcept;
+  void goToStart() noexcept;  // cued at the source's start frame
   std::uint64_t clampToLength(std::uint64_t frame) const noexcept;
   std::uint64_t renderAtRate(std::span<float> out) noexcept;
   std::uint64_t renderPreview(std::span<float> out) noexcept;
@@ -123,6 +125,7 @@ class DeckSlot {
   std::uint64_t previewPhase_ = 0;      // frames of the current pass already played
   bool previewRestart_ = false;         // the next pass seeks to previewFrame first
   bool resumePlay_ = false;             // back to playing when the scratch ends
+  bool awaitingStart_ = false;          // the source's start is still searched for; no gesture yet
   double scratchPosition_ = 0;          // frames
   double scratchVelocity_ = 0;          // source frames per output frame
   double scratchTarget_ = 0;            // -8..8

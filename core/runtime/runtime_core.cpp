@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/audio_io/sdl_audio_device.h"
-#include "core/decode/first_sound.h"
 #include "core/decode/track_source.h"
 
 namespace zel::core::runtime {
@@ -80,42 +79,45 @@ std::expected<void, std::string> RuntimeCore::removeDeck(api::DeckId deck) {
   return {};
 }
 
-std::uint64_t RuntimeCore::startFrame(const std::filesystem::path& path, const api::LoadOptions& options,
-                                      std::uint64_t length, std::optional<std::uint64_t>& firstSound) const {
-  std::uint64_t frame = 0;
-  if (options.cueSeconds) {
-    frame = cueFrame(*options.cueSeconds, static_cast<double>(sourceOptions_.sampleRate));
-  } else if (options.findFirstSound) {
-    // A second decoder over the same file, on this thread: up to the search's reach is decoded
-    // twice before the load returns.
-    firstSound = decode::findFirstSound(path, sourceOptions_);
-    frame = firstSound.value_or(0);
-  }
-  if (length != 0 && frame >= length) return 0;
-  return frame;
-}
-
 std::expected<api::LoadResult, std::string> RuntimeCore::loadTrack(api::DeckId deck,
                                                                    const std::filesystem::path& path,
                                                                    const api::LoadOptions& options) {
   engine_.collectGarbage();
   if (engine_.deckStatus(deck) == nullptr) return std::unexpected(unknownDeck(deck));
-  auto opened = decode::openTrackSource(path, sourceOptions_);
+  // The search runs over what the source decodes anyway, on its own decoding thread: no second
+  // decoder, and the load does not wait for it.
+  const bool search = !options.cueSeconds && options.findFirstSound;
+  auto opened = decode::openTrackSource(path, sourceOptions_,
+                                        search ? decode::FirstSound::search : decode::FirstSound::skip);
   if (!opened) return std::unexpected(opened.error());
   std::unique_ptr<api::AudioSource> source = std::move(*opened);
 
   const double rate = static_cast<double>(sourceOptions_.sampleRate);
-  std::optional<std::uint64_t> firstSound;
-  const std::uint64_t start = startFrame(path, options, source->length(), firstSound);
-  source->startFrame = start;
+  api::LoadResult result;
+  std::uint64_t start = 0;
+  if (options.cueSeconds) {
+    start = cueFrame(*options.cueSeconds, rate);
+    const std::uint64_t length = source->length();
+    if (length != 0 && start >= length) start = 0;
+    source->startFrame.store(start, std::memory_order_relaxed);
+  } else if (search) {
+    // Ended already when the sound lay in what the source decoded before it was returned.
+    switch (source->startSearch.load(std::memory_order_acquire)) {
+      case api::StartSearch::found:
+        start = source->startFrame.load(std::memory_order_relaxed);
+        result.firstSoundSeconds = static_cast<double>(start) / rate;
+        break;
+      case api::StartSearch::running: result.firstSoundPending = true; break;
+      case api::StartSearch::none:
+      case api::StartSearch::nothing: break;
+    }
+  }
+  result.startSeconds = static_cast<double>(start) / rate;
   std::shared_ptr<const api::TrackPeaks> peaks = source->peaks();
 
   // The deck adopts the source at the next callback: stopped, its cue point at the start frame.
   if (!engine_.setDeckSource(deck, std::move(source))) return std::unexpected(unknownDeck(deck));
   peaks_[deck] = std::move(peaks);
-
-  api::LoadResult result{.startSeconds = static_cast<double>(start) / rate, .firstSoundSeconds = std::nullopt};
-  if (firstSound) result.firstSoundSeconds = static_cast<double>(*firstSound) / rate;
   return result;
 }
 

@@ -69,9 +69,6 @@ class RuntimeCore final : public api::Core {
   };
 
  private:
-  std::uint64_t startFrame(const std::filesystem::path& path, const api::LoadOptions& options,
-                           std::uint64_t length, std::optional<std::uint64_t>& firstSound) const;
-
   decode::SourceOptions sourceOptions_;  // at the device's actual rate
   std::uint32_t bufferFrames_;           // as configured
   engine::Engine engine_;

@@ -110,6 +110,24 @@ TestAudio drumLoop(std::uint64_t frames, double beatsPerMinute, std::uint32_t sa
   return audio;
 }
 
+TestAudio musicLike(std::uint64_t frames, std::uint32_t sampleRate) {
+  TestAudio audio = clicks(frames, 128, sampleRate, 2);
+  std::uint32_t noise = 1;
+  for (std::uint64_t f = 0; f < frames; ++f) {
+    const double t = static_cast<double>(f) / sampleRate;
+    const double bass = 0.25 * std::sin(2 * std::numbers::pi * 55 * t);
+    const double chord = 0.08 * (std::sin(2 * std::numbers::pi * 440 * t) +
+                                 std::sin(2 * std::numbers::pi * 554.37 * t) +
+                                 std::sin(2 * std::numbers::pi * 659.25 * t));
+    noise = noise * 1664525u + 1013904223u;
+    const double hiss = 0.01 * (static_cast<double>(noise >> 8) / (1 << 24) - 0.5);
+    audio.samples[2 * f] = static_cast<float>(0.5 * audio.samples[2 * f] + bass + chord + hiss);
+    audio.samples[2 * f + 1] =
+        static_cast<float>(0.5 * audio.samples[2 * f + 1] + bass + 0.8 * chord - hiss);
+  }
+  return audio;
+}
+
 TestAudio concat(TestAudio first, const TestAudio& second) {
   if (first.sampleRate != second.sampleRate || first.channels != second.channels)
     throw std::invalid_argument("concat: rate or channels differ");
@@ -117,7 +135,8 @@ TestAudio concat(TestAudio first, const TestAudio& second) {
   return first;
 }
 
-void writeAudioFile(const std::filesystem::path& path, const TestAudio& audio, AudioFileType type) {
+void writeAudioFile(const std::filesystem::path& path, const TestAudio& audio, AudioFileType type,
+                    const LossyEncoding& encoding) {
   SF_INFO info{};
   info.samplerate = static_cast<int>(audio.sampleRate);
   info.channels = static_cast<int>(audio.channels);
@@ -127,9 +146,16 @@ void writeAudioFile(const std::filesystem::path& path, const TestAudio& audio, A
     throw std::runtime_error("cannot write " + path.string() + ": " + sf_strerror(nullptr));
   // Values beyond full scale are clipped rather than refused by the integer and FLAC writers.
   sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  // Lossy encoders at their best quality, so decoded tones stay close to what was written.
+  // Lossy encoders at their best quality unless asked otherwise, so decoded tones stay close to
+  // what was written. The bitrate mode goes first: it decides what the level means.
   if (type == AudioFileType::oggVorbis || type == AudioFileType::mp3) {
-    double level = 0.0;  // 0 is the highest quality
+    if (encoding.mode != BitrateMode::encoderDefault) {
+      int mode = encoding.mode == BitrateMode::constant  ? SF_BITRATE_MODE_CONSTANT
+                 : encoding.mode == BitrateMode::average ? SF_BITRATE_MODE_AVERAGE
+                                                         : SF_BITRATE_MODE_VARIABLE;
+      sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    }
+    double level = encoding.compressionLevel;
     sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
   }
   // In pieces: the Vorbis encoder overflows its stack when handed minutes at once.

@@ -44,10 +44,23 @@ TestAudio clicks(std::uint64_t frames, double beatsPerMinute, std::uint32_t samp
 // do; the noise is the same on every run.
 TestAudio drumLoop(std::uint64_t frames, double beatsPerMinute, std::uint32_t sampleRate = 44100,
                    std::uint32_t channels = 2);
+// Something like music for the lossy encoders, in stereo: a bass line, a chord, a click on every
+// beat at 128 BPM and a little noise, so that they do real work and vary their bitrate.
+TestAudio musicLike(std::uint64_t frames, std::uint32_t sampleRate = 44100);
 // `first` followed by `second`; both must have the same rate and channel count.
 TestAudio concat(TestAudio first, const TestAudio& second);
 
+// How the lossy encoders are driven (libsndfile's own settings). The default is each encoder's
+// best quality in its default mode; a bitrate mode picks constant, average or variable bitrate,
+// and a compression level of 1 gives its lowest bitrate.
+enum class BitrateMode { encoderDefault, constant, average, variable };
+struct LossyEncoding {
+  BitrateMode mode = BitrateMode::encoderDefault;
+  double compressionLevel = 0.0;  // 0 (best) .. 1 (smallest)
+};
+
 // Writes `audio` as a file of `type`; throws std::runtime_error when libsndfile cannot.
-void writeAudioFile(const std::filesystem::path& path, const TestAudio& audio, AudioFileType type);
+void writeAudioFile(const std::filesystem::path& path, const TestAudio& audio, AudioFileType type,
+                    const LossyEncoding& encoding = {});
 
 }  // namespace zel::test

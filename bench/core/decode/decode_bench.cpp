@@ -3,9 +3,7 @@
 //   build/default/bench/core/decode/zel_decode_bench
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -25,26 +23,6 @@ constexpr std::uint64_t trackFrames = 300ull * fileRate;  // five minutes
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Something like music for the encoders: a bass line, a chord, clicks on the beat and a little
-// noise, so lossy encoders do real work.
-zel::test::TestAudio musicLike() {
-  zel::test::TestAudio audio = zel::test::clicks(trackFrames, 128, fileRate, 2);
-  std::uint32_t noise = 1;
-  for (std::uint64_t f = 0; f < trackFrames; ++f) {
-    const double t = static_cast<double>(f) / fileRate;
-    const double bass = 0.25 * std::sin(2 * std::numbers::pi * 55 * t);
-    const double chord = 0.08 * (std::sin(2 * std::numbers::pi * 440 * t) +
-                                 std::sin(2 * std::numbers::pi * 554.37 * t) +
-                                 std::sin(2 * std::numbers::pi * 659.25 * t));
-    noise = noise * 1664525u + 1013904223u;
-    const double hiss = 0.01 * (static_cast<double>(noise >> 8) / (1 << 24) - 0.5);
-    audio.samples[2 * f] = static_cast<float>(0.5 * audio.samples[2 * f] + bass + chord + hiss);
-    audio.samples[2 * f + 1] =
-        static_cast<float>(0.5 * audio.samples[2 * f + 1] + bass + 0.8 * chord - hiss);
-  }
-  return audio;
 }
 
 // Decodes the whole file; returns the multiple of real time, or 0 on a failure.
@@ -93,7 +71,7 @@ int main() {
   zel::test::TempDir dir;
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::printf("writing five-minute test files at %u Hz...\n", fileRate);
-  const zel::test::TestAudio audio = musicLike();
+  const zel::test::TestAudio audio = zel::test::musicLike(trackFrames, fileRate);
   std::printf("%-11s %12s %12s %16s %14s\n", "format", "x real time", "x real time", "first chunk",
               "whole track");
   std::printf("%-11s %12s %12s %16s %14s\n", "", "(44100 Hz)", "(48000 Hz)", "(ms, 48000 Hz)",

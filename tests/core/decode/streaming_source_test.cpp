@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -11,6 +12,36 @@
 #include "tests/core/decode/decode_helpers.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/temp_dir.h"
+
+// The ring's drops, wrapped at link time (see this folder's CMakeLists.txt): a drop made by the
+// thread that armed the hold waits until the filler has sought to the held target and decoded two
+// blocks for it, or 200 ms. A drop made before the seek is published waits in vain and then drops
+// only old samples; one made after it would drop the new position's first samples.
+namespace {
+
+struct DropHold {
+  std::atomic<const std::atomic<std::uint64_t>*> lastSeek{nullptr};
+  std::atomic<const std::atomic<std::uint64_t>*> readsSinceSeek{nullptr};
+  std::atomic<std::uint64_t> target{0};
+  std::atomic<int> held{0};  // drops that waited
+};
+DropHold dropHold;
+thread_local bool holdDrops = false;
+
+}  // namespace
+
+extern "C" std::size_t __real__ZN3zel4core6decode10SampleRing4skipEm(void* ring, std::uint64_t floats);
+extern "C" std::size_t __wrap__ZN3zel4core6decode10SampleRing4skipEm(void* ring, std::uint64_t floats) {
+  if (holdDrops) {
+    dropHold.held.fetch_add(1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < deadline &&
+           !(dropHold.lastSeek.load()->load() == dropHold.target.load() &&
+             dropHold.readsSinceSeek.load()->load() >= 2))
+      std::this_thread::yield();
+  }
+  return __real__ZN3zel4core6decode10SampleRing4skipEm(ring, floats);
+}
 
 namespace zel::core::decode {
 namespace {
@@ -138,6 +169,66 @@ TEST_F(StreamingSourceTest, ASourceOfUnknownLengthPlaysToItsEnd) {
   EXPECT_TRUE(stream->finished());
   stream->seek(0);
   EXPECT_EQ(readSource(*stream, trackFrames * 2).size(), straight_.size());
+}
+
+// A short track whose frame n is (n, -n), instantly decoded; tells the drop hold its seeks and
+// reads.
+class NumberedDecoder final : public api::Decoder {
+ public:
+  explicit NumberedDecoder(std::uint64_t frames) : frames_(frames) {}
+  std::expected<std::uint64_t, std::string> read(std::span<float> out) override {
+    const std::uint64_t count = std::min<std::uint64_t>(out.size() / 2, frames_ - next_);
+    for (std::uint64_t i = 0; i < count; ++i) {
+      out[2 * i] = static_cast<float>(next_ + i);
+      out[2 * i + 1] = -static_cast<float>(next_ + i);
+    }
+    next_ += count;
+    readsSinceSeek.fetch_add(1);
+    return count;
+  }
+  std::expected<void, std::string> seek(std::uint64_t frame) override {
+    next_ = std::min(frame, frames_);
+    readsSinceSeek.store(0);
+    lastSeek.store(frame);
+    return {};
+  }
+  std::uint64_t length() const override { return frames_; }
+
+  std::atomic<std::uint64_t> lastSeek{~std::uint64_t{0}};
+  std::atomic<std::uint64_t> readsSinceSeek{0};
+
+ private:
+  const std::uint64_t frames_;
+  std::uint64_t next_ = 0;
+};
+
+TEST(StreamingSourceSeekOrder, TheRingIsDroppedBeforeTheNewPositionIsPublished) {
+  // The whole track fits in the ring with room to spare, so the filler has ended and could push
+  // the new position's blocks at once.
+  constexpr std::uint64_t frames = 20000;
+  auto owned = std::make_unique<NumberedDecoder>(frames);
+  NumberedDecoder& decoder = *owned;
+  auto made = StreamingSource::make(std::move(owned), 48000);
+  ASSERT_TRUE(made) << made.error();
+  StreamingSource& stream = **made;
+  dropHold.lastSeek = &decoder.lastSeek;
+  dropHold.readsSinceSeek = &decoder.readsSinceSeek;
+  ASSERT_EQ(readSource(stream, 100).size(), 2u * 100);
+
+  for (const std::uint64_t target : {5000ull, 1234ull}) {
+    dropHold.target = target;
+    const int heldBefore = dropHold.held.load();
+    holdDrops = true;
+    stream.seek(target);
+    holdDrops = false;
+    ASSERT_EQ(dropHold.held.load(), heldBefore + 1) << "the seek's drop did not go through the hold";
+
+    const std::vector<float> after = readSource(stream, 3000);
+    ASSERT_EQ(after.size(), 2u * 3000) << "the new position's frames were dropped after the seek to " << target;
+    EXPECT_EQ(after[0], static_cast<float>(target)) << "the first frame heard after the seek";
+    for (std::uint64_t i = 0; i < 3000; ++i)
+      ASSERT_EQ(after[2 * i], static_cast<float>(target + i)) << "frame " << i << " after " << target;
+  }
 }
 
 }  // namespace

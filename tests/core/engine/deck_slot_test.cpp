@@ -723,6 +723,47 @@ TEST(DeckSlot, AdoptingASourceStopsTheDeckCuedAtItsStartFrame) {
   }
 }
 
+// A source that still searches for its first sound is adopted at frame 0; the deck goes to the
+// sound, and makes it its cue point, once the source has it, unless a gesture came first.
+TEST(DeckSlot, TakesAStartThatArrivesAfterTheAdoptionUntilTheDeckIsTouched) {
+  struct Case {
+    const char* name;
+    std::function<void(Deck&)> meanwhile;
+    api::StartSearch result;
+    std::uint64_t position, cue;  // after the result
+  };
+  const std::vector<Case> cases = {
+      {"untouched, found", [](Deck&) {}, api::StartSearch::found, 7000, 7000},
+      {"untouched, nothing found", [](Deck&) {}, api::StartSearch::nothing, 0, 0},
+      {"pitch and keylock do not count", [](Deck& d) { d->setPitch(2); d->setKeylock(true); },
+       api::StartSearch::found, 7000, 7000},
+      {"played", [](Deck& d) { d->play(); d.render(100); d->pause(); d.render(fade + 10); },
+       api::StartSearch::found, 100 + fade, 0},
+      {"sought", [](Deck& d) { d->seek(3000); }, api::StartSearch::found, 3000, 0},
+      {"cued", [](Deck& d) { d->seek(2000); d->cue(true); d->cue(false); }, api::StartSearch::found, 2000, 2000},
+  };
+  for (const Case& c : cases) {
+    Deck deck;
+    auto source = std::make_unique<TestSource>(rampSamples(20000));
+    source->startSearch = api::StartSearch::running;
+    deck->adoptPendingSource(source.get());
+    EXPECT_EQ(deck->position(), 0.0) << c.name;
+    c.meanwhile(deck);
+    deck->adoptPendingSource(source.get());  // a callback while the search runs changes nothing
+    if (c.result == api::StartSearch::found) source->startFrame = 7000;
+    source->startSearch = c.result;
+    deck->adoptPendingSource(source.get());
+    EXPECT_EQ(deck->position(), static_cast<double>(c.position)) << c.name;
+    EXPECT_EQ(deck->cueFrame(), c.cue) << c.name;
+    EXPECT_EQ(deck->state(), PlayState::stopped) << c.name;
+    EXPECT_EQ(deck->cueRevision(), std::string(c.name) == "cued" ? 1u : 0u) << c.name;
+    // Taken once: a later callback does not move the deck again.
+    deck->seek(500);
+    deck->adoptPendingSource(source.get());
+    EXPECT_EQ(deck->position(), 500.0) << c.name;
+  }
+}
+
 TEST(DeckSlot, PublishesItsStatus) {
   Deck deck;
   deck.load(rampSamples(96000), {.inMemory = false, .loadProgress = 0.25f});

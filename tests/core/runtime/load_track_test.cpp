@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "core/decode/open_decoder.h"
 #include "core/runtime/runtime_core.h"
 #include "tests/core/runtime/runtime_test_support.h"
 #include "tests/support/audio_files.h"
@@ -55,32 +56,41 @@ class LoadTrack : public testing::Test {
 };
 
 TEST_F(LoadTrack, StartsAtTheCuePointTheFirstSoundOrTheStart) {
+  // A first sound within the first 65536 frames is known when the load returns; a later one (or
+  // none) is found on the track's decoding thread, and the deck moves there once it is known.
   struct Case {
     const char* name;
     const char* file;
     LoadOptions options;
-    std::uint64_t startFrame;
+    std::uint64_t startFrame;  // reported by the load
     std::optional<std::uint64_t> firstSoundFrame;
+    bool pending;
+    std::uint64_t settledFrame;  // where the deck stands, and its cue point, once the search ended
     double durationSeconds;
   };
   const std::vector<Case> cases = {
-      {"no cue point", "tone.wav", {}, 0, std::nullopt, 5},
-      {"cue point", "tone.wav", {.cueSeconds = 2.5}, 120000, std::nullopt, 5},
-      {"cue point rounded to a frame", "tone.wav", {.cueSeconds = 1.00001}, 48000, std::nullopt, 5},
-      {"cue point just inside the end", "tone.wav", {.cueSeconds = 4.99}, 239520, std::nullopt, 5},
-      {"cue point at 0", "tone.wav", {.cueSeconds = 0.0}, 0, std::nullopt, 5},
-      {"cue point below 0", "tone.wav", {.cueSeconds = -3.0}, 0, std::nullopt, 5},
-      {"cue point at the end", "tone.wav", {.cueSeconds = 5.0}, 0, std::nullopt, 5},
-      {"cue point past the end", "tone.wav", {.cueSeconds = 7.5}, 0, std::nullopt, 5},
-      {"cue point not a number", "tone.wav", {.cueSeconds = std::nan("")}, 0, std::nullopt, 5},
-      {"cue point infinite", "tone.wav", {.cueSeconds = INFINITY}, 0, std::nullopt, 5},
-      {"first sound", "late.wav", {.findFirstSound = true}, 72001, 72001, 3.5},
-      {"first sound not asked", "late.wav", {}, 0, std::nullopt, 3.5},
+      {"no cue point", "tone.wav", {}, 0, std::nullopt, false, 0, 5},
+      {"cue point", "tone.wav", {.cueSeconds = 2.5}, 120000, std::nullopt, false, 120000, 5},
+      {"cue point rounded to a frame", "tone.wav", {.cueSeconds = 1.00001}, 48000, std::nullopt, false, 48000, 5},
+      {"cue point just inside the end", "tone.wav", {.cueSeconds = 4.99}, 239520, std::nullopt, false, 239520, 5},
+      {"cue point at 0", "tone.wav", {.cueSeconds = 0.0}, 0, std::nullopt, false, 0, 5},
+      {"cue point below 0", "tone.wav", {.cueSeconds = -3.0}, 0, std::nullopt, false, 0, 5},
+      {"cue point at the end", "tone.wav", {.cueSeconds = 5.0}, 0, std::nullopt, false, 0, 5},
+      {"cue point past the end", "tone.wav", {.cueSeconds = 7.5}, 0, std::nullopt, false, 0, 5},
+      {"cue point not a number", "tone.wav", {.cueSeconds = std::nan("")}, 0, std::nullopt, false, 0, 5},
+      {"cue point infinite", "tone.wav", {.cueSeconds = INFINITY}, 0, std::nullopt, false, 0, 5},
+      {"first sound in the first chunk", "early.wav", {.findFirstSound = true}, 30001, 30001, false, 30001, 2.625},
+      {"first sound at frame 1", "tone.wav", {.findFirstSound = true}, 1, 1, false, 1, 5},
+      {"first sound found later", "late.wav", {.findFirstSound = true}, 0, std::nullopt, true, 72001, 3.5},
+      {"first sound not asked", "late.wav", {}, 0, std::nullopt, false, 0, 3.5},
       {"a cue point wins over the search", "late.wav", {.cueSeconds = 2.5, .findFirstSound = true}, 120000,
-       std::nullopt, 3.5},
-      {"a cue point of 0 wins too", "late.wav", {.cueSeconds = 0.0, .findFirstSound = true}, 0, std::nullopt, 3.5},
-      {"no sound within the search's reach", "silent_start.wav", {.findFirstSound = true}, 0, std::nullopt, 31},
+       std::nullopt, false, 120000, 3.5},
+      {"a cue point of 0 wins too", "late.wav", {.cueSeconds = 0.0, .findFirstSound = true}, 0, std::nullopt, false,
+       0, 3.5},
+      {"no sound within the search's reach", "silent_start.wav", {.findFirstSound = true}, 0, std::nullopt, true, 0,
+       31},
   };
+  write("early.wav", zel::test::concat(zel::test::silence(30000, rate), zel::test::tone(96000, 440, 0.5f, rate)));
   auto core = startedCore();
   ASSERT_TRUE(core);
   api::Core& through = *core;
@@ -94,17 +104,47 @@ TEST_F(LoadTrack, StartsAtTheCuePointTheFirstSoundOrTheStart) {
     if (c.firstSoundFrame) {
       EXPECT_DOUBLE_EQ(*loaded->firstSoundSeconds, static_cast<double>(*c.firstSoundFrame) / rate) << c.name;
     }
+    EXPECT_EQ(loaded->firstSoundPending, c.pending) << c.name;
 
-    // The deck adopts the track stopped at its start, which is also its cue point.
+    // The deck adopts the track stopped at its start, which is also its cue point. A track held
+    // in memory that is wholly decoded has been searched through, and a callback later the deck
+    // has taken what the search found.
     api::DeckStatus status;
-    EXPECT_TRUE(zel::test::waitForDeck(through, deck, [](const api::DeckStatus& s) { return s.loaded; }, &status))
+    ASSERT_TRUE(zel::test::waitForDeck(
+        through, deck, [](const api::DeckStatus& s) { return s.loaded && s.loadProgress == 1.0f; }, &status))
         << c.name;
-    EXPECT_DOUBLE_EQ(status.position, startSeconds) << c.name;
-    EXPECT_DOUBLE_EQ(status.cue, startSeconds) << c.name;
+    ASSERT_TRUE(zel::test::send(through, api::VolumeCommand{deck, 0.5f}));
+    ASSERT_TRUE(zel::test::waitForDeck(through, deck, [](const api::DeckStatus& s) { return s.volume == 0.5f; },
+                                       &status));
+    const double settledSeconds = static_cast<double>(c.settledFrame) / rate;
+    EXPECT_DOUBLE_EQ(status.position, settledSeconds) << c.name;
+    EXPECT_DOUBLE_EQ(status.cue, settledSeconds) << c.name;
     EXPECT_DOUBLE_EQ(status.duration, c.durationSeconds) << c.name;
     EXPECT_FALSE(status.playing) << c.name;
     ASSERT_TRUE(through.removeDeck(deck)) << c.name;
   }
+}
+
+// An MP3 without a frame count in its header (constant 32 kbit/s) loads with a length estimated
+// from its size; the deck's duration becomes exact once the track's decoding thread has measured
+// it, while the deck plays.
+TEST_F(LoadTrack, AnMp3sDurationBecomesExactAfterTheLoad) {
+  const auto path = file("cbr32.mp3");
+  zel::test::writeAudioFile(path, zel::test::musicLike(10 * rate, rate), AudioFileType::mp3,
+                            {.mode = zel::test::BitrateMode::constant, .compressionLevel = 1.0});
+  auto decoder = decode::openDecoder(path, rate);
+  ASSERT_TRUE(decoder) << decoder.error();
+  const double exactSeconds = static_cast<double>((*decoder)->length()) / rate;
+  auto core = startedCore();
+  ASSERT_TRUE(core);
+  api::Core& through = *core;
+  const DeckId deck = through.addDeck();
+  ASSERT_TRUE(through.loadTrack(deck, path, {}));
+  ASSERT_TRUE(zel::test::send(through, api::PlayCommand{deck}));
+  api::DeckStatus status;
+  EXPECT_TRUE(zel::test::waitForDeck(through, deck, [&](const api::DeckStatus& s) {
+    return s.playing && s.duration == exactSeconds;
+  }, &status)) << status.duration << " s, not " << exactSeconds;
 }
 
 TEST_F(LoadTrack, AFileThatCannotBeDecodedLeavesTheDeckAsItWas) {

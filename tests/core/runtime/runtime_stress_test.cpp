@@ -19,6 +19,18 @@ TEST(RuntimeCoreStress, LoadsAddsAndRemovesDecksWhileTheAudioRuns) {
   const auto streamed = dir.file("streamed.wav");
   zel::test::writeAudioFile(memory, zel::test::tone(70000, 440, 0.5f, 48000), zel::test::AudioFileType::wav);
   zel::test::writeAudioFile(streamed, zel::test::tone(3 * 48000, 330, 0.5f, 48000), zel::test::AudioFileType::wav);
+  // Found by the search after the load returned, in memory and streamed; and an MP3 whose length is
+  // measured after it (no frame count in its header at 32 kbit/s).
+  const auto late = dir.file("late.wav");
+  const auto lateStreamed = dir.file("late_streamed.wav");
+  const auto measured = dir.file("measured.mp3");
+  zel::test::writeAudioFile(late, zel::test::concat(zel::test::silence(70000, 48000), zel::test::tone(20000, 440, 0.5f, 48000)),
+                            zel::test::AudioFileType::wav);
+  zel::test::writeAudioFile(lateStreamed,
+                            zel::test::concat(zel::test::silence(70000, 48000), zel::test::tone(3 * 48000, 440, 0.5f, 48000)),
+                            zel::test::AudioFileType::wav);
+  zel::test::writeAudioFile(measured, zel::test::musicLike(48000, 48000), zel::test::AudioFileType::mp3,
+                            {.mode = zel::test::BitrateMode::constant, .compressionLevel = 1.0});
 
   api::RuntimeConfig config = zel::test::nullRuntime(true);
   config.memorySeconds = 2;
@@ -33,10 +45,18 @@ TEST(RuntimeCoreStress, LoadsAddsAndRemovesDecksWhileTheAudioRuns) {
   for (int round = 0; round < 40; ++round) {
     const DeckId deck = decks[static_cast<std::size_t>(round) % decks.size()];
     const bool inMemory = round % 3 != 0;
-    auto loaded = core.loadTrack(deck, inMemory ? memory : streamed, {.cueSeconds = 0.01 * round});
+    std::expected<api::LoadResult, std::string> loaded;
+    switch (round % 4) {
+      case 1: loaded = core.loadTrack(deck, inMemory ? late : lateStreamed, {.findFirstSound = true}); break;
+      case 2: loaded = core.loadTrack(deck, measured, {}); break;
+      default: loaded = core.loadTrack(deck, inMemory ? memory : streamed, {.cueSeconds = 0.01 * round});
+    }
     ASSERT_TRUE(loaded) << loaded.error();
-    core.commandRing()->push(api::PlayCommand{deck});
-    core.commandRing()->push(api::SeekCommand{deck, 0.3});
+    // Sometimes the deck is left alone while its search may still end.
+    if (round % 8 != 5) {
+      core.commandRing()->push(api::PlayCommand{deck});
+      core.commandRing()->push(api::SeekCommand{deck, 0.3});
+    }
     core.commandRing()->push(api::CrossfaderCommand{round % 2 ? 0.5f : -0.5f});
     // Read while the loader thread fills them, as the waveform views do.
     if (const auto peaks = core.peaks(deck)) peaksRead += peaks->entry(peaks->entryCount() / 2) != 0;
