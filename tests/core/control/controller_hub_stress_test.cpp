@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/control/controller_hub.h"
-#include "tests/core/control/fake_midi_system.h"
+#include "tests/support/fake_midi_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::core::control {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/core/control/fake_midi_system.h"
+#include "tests/support/fake_midi_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::core::api {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/core/control/fake_midi_system.h"
+#include "tests/support/fake_midi_system.h"
 
 namespace zel::core::api {
 // Printed by the assertions below.

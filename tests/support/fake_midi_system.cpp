@@ -1,4 +1,4 @@
-#include "tests/core/control/fake_midi_system.h"
+#include "tests/support/fake_midi_system.h"
 
 #include <algorithm>
 
