@@ -5,10 +5,13 @@
 // with the wildcards * or ? and the field filters are GLOB patterns over the folded key columns.
 // Empty values sort last in both directions; ties go by artist, title and finally track id.
 //
-// A search of full-text words alone runs in one of two ways with the same rows in the same order.
-// Few matches are read through the full-text index and sorted. Many matches would make that sort
-// take many frames, so the query walks the index of the sort instead and tests each track
-// against the set of matches, stopping at the limit.
+// Every plan below gives the same rows in the same order; they differ in what SQLite reads.
+// Conditions tested track by track along the sort order are cheap while many tracks match and
+// cost a frame many times over when few do, since the walk then reads the whole library; reading
+// the tracks of a condition's index and sorting them costs in proportion to their number. So the
+// conditions name sets of tracks read from indexes (track_set.h): when one of them is small its
+// tracks are read and sorted, else the sort order is walked and each track is tested against
+// every set before its row is read.
 
 #include <cstdint>
 #include <expected>
@@ -19,14 +22,25 @@
 #include "core/api/library_query.h"
 #include "core/api/library_sort.h"
 #include "core/library/database_connection.h"
+#include "core/library/track_set.h"
 
 namespace zel::core::library {
 
-enum class MatchPlan : std::uint8_t {
-  // "t.id IN (SELECT rowid FROM tracks_search WHERE tracks_search MATCH ?)": the matches drive.
-  readMatches,
-  // "search_matches(t.id, ?)": the sort index drives, each track tested against the matches.
+enum class PlanKind : std::uint8_t {
+  // The conditions as they are written, the search words through
+  // "t.id IN (SELECT rowid FROM tracks_search WHERE tracks_search MATCH ?)".
+  plain,
+  // The tracks of one set are read and sorted; the other conditions are tested on their rows.
+  readSet,
+  // The sort index is walked, each track tested against every set, then against the conditions.
   walkSortOrder,
+};
+
+struct QueryPlan {
+  PlanKind kind = PlanKind::plain;
+  std::size_t set = 0;  // readSet: the index of the set read, in trackSets(query)
+
+  bool operator==(const QueryPlan&) const = default;
 };
 
 struct BuiltQuery {
@@ -34,18 +48,19 @@ struct BuiltQuery {
   std::vector<std::string> parameters;  // UTF-8, one per ? in order
 };
 
-BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view columns,
-                           MatchPlan plan = MatchPlan::readMatches);
+BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view columns, QueryPlan plan = {});
 
-// walkSortOrder when the query's only condition is its full-text words and they match at least
-// manyMatches tracks; asks the full-text index how many, up to that number.
-std::expected<MatchPlan, std::string> chooseMatchPlan(DatabaseConnection& connection, const api::LibraryQuery& query);
-// The number of matches from which walking the whole sort order costs no more than reading the
-// matches; the largest track id stands for the number of tracks.
+// The sets that the query's conditions name, in the order of the conditions: the search words,
+// each wildcard word and the artist, title and genre filters (those with three characters in a
+// row), missing only, the year filter.
+std::vector<TrackSet> trackSets(const api::LibraryQuery& query);
+
+// readSet of the smallest set when it has fewer than manyMatches tracks, else walkSortOrder;
+// plain for a query without sets or rows. Counts each set's tracks up to that number.
+std::expected<QueryPlan, std::string> chooseQueryPlan(DatabaseConnection& connection, const api::LibraryQuery& query);
+// The number of tracks from which reading a set's tracks and sorting them costs more than walking
+// the whole sort order; the largest track id stands for the number of tracks.
 std::uint64_t manyMatches(std::int64_t largestTrackId);
-// Adds search_matches(id, match) to the connection: true when the MATCH text `match` finds the
-// track `id`. It asks the full-text index once per statement run and keeps the set of ids.
-std::expected<void, std::string> addSearchFunction(DatabaseConnection& connection);
 
 // Words are separated by space, tab, line feed and carriage return; the views point into `text`.
 std::vector<std::string_view> splitWords(std::string_view text);
