@@ -354,15 +354,15 @@ void LibraryService::refreshCounts() {
 void LibraryService::scan() {
   scannedFiles_.exchange(0);
   updatedFiles_.exchange(0);
-  std::string first;
-  const auto listed = writer_.folders();
-  if (listed) {
-    first = scanFolders(*listed, writer_, tagReader_, ScanCounters{scannedFiles_, updatedFiles_}, stop_,
-                        [this] { interleaveJobs(); });
+  const ScanHook hook = [this] { interleaveJobs(); };
+  ScanOutcome walked;
+  if (const auto listed = writer_.folders(); listed) {
+    walked = scanFolders(*listed, writer_, tagReader_, ScanCounters{scannedFiles_, updatedFiles_}, stop_, hook);
   } else {
-    first = listed.error();
+    walked.firstMessage = listed.error();
   }
-  keepFirst(first, markMissing(writer_, stop_));
+  std::string first = walked.firstMessage;
+  keepFirst(first, markMissing(writer_, stop_, walked.unlisted, hook));
   if (auto closed = rollBackLeftTransaction(writer_.connection()); !closed) keepFirst(first, closed.error());
   refreshCounts();
   std::lock_guard lock(workerMutex_);
