@@ -273,14 +273,18 @@ std::expected<void, std::string> LibraryService::importM3uJob(const std::filesys
   return {};
 }
 
-std::expected<void, std::string> LibraryService::storeAnalysisJob(const AnalysisJob& job,
+std::expected<void, std::string> LibraryService::storeAnalysisJob(const AnalysisJob& job, const FileInfo& file,
                                                                   const std::optional<double>& bpm,
                                                                   const std::vector<std::uint8_t>& waveform) {
-  // A track removed while it was analysed (or whose id now names another file) keeps nothing:
-  // the job does nothing and reports nothing.
+  // A track removed while it was analysed (or whose id now names another file), or whose file a
+  // scan has read again since (the analysis is of the file before), keeps nothing: the job does
+  // nothing and reports nothing.
   const auto path = writer_.trackPath(job.trackId);
   if (!path) return std::unexpected(path.error());
   if (!*path || **path != job.path) return {};
+  const auto state = writer_.fileState(job.path);
+  if (!state) return std::unexpected(state.error());
+  if (*state != file) return {};
   // The tempo and the waveform are stored together, so a failure leaves the track unanalysed
   // and offered again instead of analysed without its waveform.
   DatabaseConnection& connection = writer_.connection();
@@ -415,14 +419,14 @@ void LibraryService::analysisLoop() {
     AnalysisJob job = analysisQueue_.take();
     lock.unlock();
 
-    auto result = analyzeTrack(job.path, analysisRate, stop_);
-    // Posted without the analysis mutex: the worker mutex is never taken while holding it.
-    if (result) {
-      post([this, job, result = std::move(*result)] { return storeAnalysisJob(job, result.bpm, result.waveform); });
-    } else if (!stop_) {
-      // A file that cannot be decoded counts as analysed, without tempo or waveform, so that
-      // analyzeAll does not offer it again.
-      post([this, job] { return storeAnalysisJob(job, std::nullopt, {}); });
+    auto analysed = analyzeFile(job.path, analysisRate, stop_);
+    // Posted without the analysis mutex: the worker mutex is never taken while holding it. A file
+    // that could not be read gives nothing to store: the track stays unanalysed, to be analysed
+    // again once its file is back.
+    if (analysed) {
+      post([this, job, analysed = std::move(*analysed)] {
+        return storeAnalysisJob(job, analysed.file, analysed.result.bpm, analysed.result.waveform);
+      });
     }
 
     lock.lock();

@@ -99,7 +99,8 @@ class LibraryService final : public api::Library, public api::Playlists {
   std::expected<void, std::string> updateTagsJob(std::int64_t trackId, const api::LibraryTagChange& change);
   std::expected<void, std::string> rescanTrackJob(std::int64_t trackId);
   std::expected<void, std::string> importM3uJob(const std::filesystem::path& path);
-  std::expected<void, std::string> storeAnalysisJob(const AnalysisJob& job, const std::optional<double>& bpm,
+  std::expected<void, std::string> storeAnalysisJob(const AnalysisJob& job, const FileInfo& file,
+                                                    const std::optional<double>& bpm,
                                                     const std::vector<std::uint8_t>& waveform);
 
   // Analysis thread, and the queue that the other threads fill.

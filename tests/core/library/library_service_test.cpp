@@ -2,6 +2,7 @@
 // status shows of them, playlists, shut-down, and the analysis of real audio through the service.
 
 #include "core/library/library_service.h"
+#include "core/library/folder_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,75 @@ TEST_F(ServiceAnalysisTest, ABrokenFileIsStoredAsAnalysedWithoutTempoOrWaveform)
   EXPECT_EQ(library().status().pendingAnalyses, 0u) << "neither is offered again";
 }
 
+TEST_F(ServiceAnalysisTest, AFileThatCannotBeReadStoresNothingAndIsAnalysedOnceItIsBack) {
+  const fs::path drive = dir_.file("drive");
+  fs::create_directories(drive);
+  zel::test::writeAudioFile(drive / "clicks.wav", zel::test::clicks(10 * rate, 128), zel::test::AudioFileType::wav);
+  open();
+  ASSERT_TRUE(library().addFolder(drive));
+  waitIdle();
+  const std::int64_t id = idOf(drive / "clicks.wav");
+
+  // The drive is gone while everything is analysed.
+  fs::rename(drive, dir_.file("unplugged"));
+  library().analyzeAll();
+  api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.lastError, "");
+  auto track = library().track(id);
+  ASSERT_TRUE(track);
+  EXPECT_FALSE(track->analyzed);
+  EXPECT_FALSE(track->bpm);
+
+  fs::rename(dir_.file("unplugged"), drive);
+  library().analyzeAll();
+  EXPECT_EQ(library().status().pendingAnalyses, 1u) << "it is offered again";
+  status = waitIdle();
+  track = library().track(id);
+  EXPECT_TRUE(track->analyzed);
+  ASSERT_TRUE(track->bpm);
+  EXPECT_NEAR(*track->bpm, 128, 0.1);
+}
+
+TEST_F(ServiceAnalysisTest, TheAnalysisOfAFileThatAScanReadAgainIsNotStored) {
+  const fs::path path = writeAudio("clicks.wav", zel::test::clicks(10 * rate, 128));
+  const fs::path otherPath = writeAudio("other.wav", zel::test::silence(64));
+  open();
+  scanMusic();
+  const std::int64_t id = idOf(path);
+  const std::int64_t other = idOf(otherPath);
+
+  // The worker is held while the analysis of the file as it is now finishes and queues its result.
+  Gate writing;
+  onWrite_ = [&](const fs::path&, const api::LibraryTagChange&) -> std::expected<void, std::string> {
+    writing.open();
+    EXPECT_TRUE(release_.waitFor());
+    return {};
+  };
+  library().updateTags(other, {.genre = "Ambient"});
+  ASSERT_TRUE(writing.waitFor());
+  library().analyze(id);
+  ASSERT_TRUE(eventually([&] { return library().status().pendingAnalyses == 0; }));
+  ASSERT_EQ(library().status().pendingJobs, 2u);
+
+  // Meanwhile the file is replaced, and a scan reads it again (here through a connection of its own).
+  writeAudio("clicks.wav", zel::test::silence(12 * rate));
+  {
+    Database side = Database::open(databasePath()).value();
+    std::atomic<std::uint64_t> scanned{0};
+    std::atomic<std::uint64_t> updated{0};
+    ASSERT_TRUE(scanFile(fs::canonical(path), side, tagsFromFileName, ScanCounters{scanned, updated}));
+    ASSERT_EQ(updated, 1u);
+  }
+  release_.open();
+  const api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.lastError, "");
+  const auto track = library().track(id);
+  ASSERT_TRUE(track);
+  EXPECT_FALSE(track->analyzed) << "the tempo of the file before is not stored over the new one";
+  EXPECT_FALSE(track->bpm);
+  EXPECT_EQ(library().waveform(id), std::vector<std::uint8_t>{});
+}
+
 TEST_F(ServiceAnalysisTest, ALoadedTrackIsAnalysedBeforeTheTracksQueuedAheadOfIt) {
   // Three long tracks queued by analyse-all, then a short one loaded into a deck: it is
   // analysed right after the long track already running.
@@ -375,6 +445,8 @@ TEST_F(ServiceAnalysisTest, TheAnalysisOfATrackRemovedMeanwhileIsDroppedSilently
   fs::remove(doomed);
   library().rescan();
   ASSERT_EQ(waitIdle().missingCount, 1);
+  // Back on disk, but still marked missing: it can be analysed and is removed with the missing.
+  writeAudio("doomed.wav", zel::test::clicks(2 * rate, 125));
 
   // The worker is held while the removal and then the analysis's result queue up behind it.
   Gate writing;
