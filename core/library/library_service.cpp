@@ -112,26 +112,45 @@ void LibraryService::requestScan() {
   workerWake_.notify_all();
 }
 
+// The synchronous reads return nothing on a failure, which the caller cannot tell from an empty
+// result; the message goes to lastError like a failed job's.
+void LibraryService::reportReadFailure(const std::string& message) {
+  std::lock_guard lock(workerMutex_);
+  lastError_ = message;
+}
+
 void LibraryService::analyze(std::int64_t trackId) {
   const auto analyzed = reader_.isAnalyzed(trackId);
-  if (!analyzed || *analyzed) return;
+  if (!analyzed) return reportReadFailure(analyzed.error());
+  if (*analyzed) return;
   auto path = reader_.trackPath(trackId);
-  if (!path || !*path) return;
+  if (!path) return reportReadFailure(path.error());
+  if (!*path) return;
   enqueueAnalysis({trackId, std::move(**path)}, true);
 }
 
 void LibraryService::analyzeAll() {
   auto tracks = reader_.unanalyzedTracks();
-  if (!tracks) return;
+  if (!tracks) return reportReadFailure(tracks.error());
   for (TrackFile& track : *tracks) enqueueAnalysis({track.id, std::move(track.path)}, false);
 }
 
 std::vector<std::uint8_t> LibraryService::waveform(std::int64_t trackId) {
-  return reader_.waveform(trackId).value_or(std::vector<std::uint8_t>{});
+  auto bytes = reader_.waveform(trackId);
+  if (!bytes) {
+    reportReadFailure(bytes.error());
+    return {};
+  }
+  return std::move(*bytes);
 }
 
 std::vector<std::filesystem::path> LibraryService::folders() {
-  return reader_.folders().value_or(std::vector<std::filesystem::path>{});
+  auto listed = reader_.folders();
+  if (!listed) {
+    reportReadFailure(listed.error());
+    return {};
+  }
+  return std::move(*listed);
 }
 
 std::expected<std::vector<api::LibraryTrack>, std::string> LibraryService::query(const api::LibraryQuery& query) {
@@ -139,7 +158,12 @@ std::expected<std::vector<api::LibraryTrack>, std::string> LibraryService::query
 }
 
 std::optional<api::LibraryTrack> LibraryService::track(std::int64_t trackId) {
-  return reader_.track(trackId).value_or(std::nullopt);
+  auto found = reader_.track(trackId);
+  if (!found) {
+    reportReadFailure(found.error());
+    return std::nullopt;
+  }
+  return std::move(*found);
 }
 
 std::expected<std::vector<api::PlaylistInfo>, std::string> LibraryService::list() { return reader_.playlists().list(); }

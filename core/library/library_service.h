@@ -87,6 +87,7 @@ class LibraryService final : public api::Library, public api::Playlists {
   LibraryService(Database reader, Database writer, TagReader tagReader, TagWriter tagWriter);
 
   void post(Job job);
+  void reportReadFailure(const std::string& message);
   void changeEntries(std::int64_t playlistId, EntryEdit edit);
   void requestScan();
 

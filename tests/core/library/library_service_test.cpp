@@ -162,6 +162,56 @@ TEST_F(LibraryServiceTest, AFailingJobSetsLastErrorAndTheNextSuccessClearsIt) {
   EXPECT_EQ(tagWrites_, 1) << "no file of a removed track was written";
 }
 
+TEST_F(LibraryServiceTest, AFailedReadOfTheInterfaceReachesLastError) {
+  const struct {
+    const char* what;
+    const char* spoil;  // run on a connection of its own
+    std::function<void(LibraryService&, std::int64_t)> read;
+    std::string message;
+  } cases[] = {
+      {"a waveform", "DROP TABLE waveforms", [](LibraryService& l, std::int64_t id) { EXPECT_TRUE(l.waveform(id).empty()); },
+       "database query failed: no such table: waveforms"},
+      {"the folders", "DROP TABLE folders", [](LibraryService& l, std::int64_t) { EXPECT_TRUE(l.folders().empty()); },
+       "database query failed: no such table: folders"},
+      {"analysing a track", "ALTER TABLE tracks RENAME COLUMN analyzed TO done",
+       [](LibraryService& l, std::int64_t id) { l.analyze(id); }, "database query failed: no such column: analyzed"},
+      {"analysing all", "ALTER TABLE tracks RENAME COLUMN analyzed TO done",
+       [](LibraryService& l, std::int64_t) { l.analyzeAll(); }, "database query failed: no such column: analyzed"},
+      {"a track", "ALTER TABLE tracks RENAME COLUMN analyzed TO done",
+       [](LibraryService& l, std::int64_t id) { EXPECT_FALSE(l.track(id)); },
+       "database query failed: no such column: t.analyzed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    service_.reset();
+    for (const char* file : {"library.db", "library.db-wal", "library.db-shm"}) fs::remove(dir_.file(file));
+    const std::int64_t id = scanFiles(1).at(0);
+    ASSERT_TRUE(Database::open(databasePath()).value().connection().exec(c.spoil));
+    c.read(library(), id);
+    EXPECT_EQ(library().status().lastError, c.message);
+    EXPECT_EQ(library().status().pendingAnalyses, 0u);
+  }
+}
+
+TEST_F(LibraryServiceTest, AJobThatLeavesATransactionOpenIsRolledBackBeforeTheNext) {
+  const auto ids = scanFiles(1);
+  // A constraint that only the end of a transaction checks: rereading the track fails at the
+  // release of its savepoint, which leaves the transaction open.
+  ASSERT_TRUE(Database::open(databasePath()).value().connection().exec(
+      "CREATE TABLE trap (track_id INTEGER REFERENCES tracks (id) DEFERRABLE INITIALLY DEFERRED);"
+      "CREATE TRIGGER trap_update AFTER UPDATE OF file_name ON tracks BEGIN INSERT INTO trap VALUES (-1); END;"));
+  library().rescanTrack(ids[0]);
+  EXPECT_EQ(waitIdle().lastError, "database command failed: FOREIGN KEY constraint failed");
+
+  // The next job commits on its own instead of joining a transaction that never commits.
+  library().playlists().create("After");
+  EXPECT_EQ(waitIdle().lastError, "");
+  auto other = Database::open(databasePath());
+  ASSERT_TRUE(other) << other.error();
+  EXPECT_EQ(other->playlists().list().value().size(), 1u);
+  EXPECT_EQ(other->track(ids[0]).value()->path, library().track(ids[0])->path);
+}
+
 TEST_F(LibraryServiceTest, EntryEditsWriteOnlyWhatChangesAndCountEverySuccess) {
   const auto ids = scanFiles(4);
   library().playlists().create("Set");
