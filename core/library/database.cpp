@@ -234,8 +234,10 @@ std::expected<std::vector<api::LibraryTrack>, std::string> Database::query(const
   const BuiltQuery built = buildTrackQuery(query, trackColumns(), *plan);
   auto statement = connection_->prepare(built.sql);
   if (!statement) return std::unexpected(statement.error());
-  for (std::size_t i = 0; i < built.parameters.size(); ++i)
-    statement->bindText(static_cast<int>(i + 1), built.parameters[i]);
+  int next = 1;
+  // The set stays alive in `built` until the rows are read.
+  if (built.ids) statement->bindPointer(next++, const_cast<TrackIdSet*>(built.ids.get()), TrackIdSet::pointerType);
+  for (const std::string& parameter : built.parameters) statement->bindText(next++, parameter);
   return collectTracks(*statement, readTrackRow);
 }
 

@@ -165,6 +165,22 @@ BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view colu
       else
         add(condition.term, condition.parameter);
     }
+  } else if ((plan.kind == PlanKind::readIds || plan.kind == PlanKind::walkIds) && plan.ids) {
+    // The tracks in every set hold the search words' matches exactly; the other conditions still
+    // narrow their candidates.
+    if (plan.kind == PlanKind::walkIds) {
+      terms.emplace_back("in_track_ids(t.id, ?)");
+      built.ids = plan.ids;
+    } else {
+      std::string list = "t.id IN (";
+      for (const std::int64_t id : plan.ids->ascending()) {
+        if (list.back() != '(') list += ", ";
+        list += std::to_string(id);
+      }
+      terms.push_back(list + ")");
+    }
+    for (const Condition& condition : all)
+      if (!namesWords(condition)) add(condition.term, condition.parameter);
   } else if (plan.kind == PlanKind::walkSortOrder) {
     // The sets first, so that SQLite tests them on the sort index's entry before reading the
     // track's row; the search words are wholly tested by theirs.
@@ -225,8 +241,20 @@ std::expected<QueryPlan, std::string> chooseQueryPlan(DatabaseConnection& connec
     fewest = *count;
     smallest = i;
   }
-  if (!smallest) return QueryPlan{PlanKind::walkSortOrder};
-  return QueryPlan{PlanKind::readSet, *smallest};
+  if (smallest) return QueryPlan{PlanKind::readSet, *smallest};
+  if (sets.size() == 1) return QueryPlan{PlanKind::walkSortOrder};
+
+  std::shared_ptr<TrackIdSet> common;
+  for (const TrackSet& set : sets) {
+    auto read = readTrackSet(connection, set);
+    if (!read) return std::unexpected(read.error());
+    if (common)
+      common->keepOnly(**read);
+    else
+      common = std::move(*read);
+  }
+  const PlanKind kind = common->size() < manyMatches(*largestId) ? PlanKind::readIds : PlanKind::walkIds;
+  return QueryPlan{kind, 0, std::move(common)};
 }
 
 }  // namespace zel::core::library

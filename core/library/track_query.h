@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,17 +35,24 @@ enum class PlanKind : std::uint8_t {
   readSet,
   // The sort index is walked, each track tested against every set, then against the conditions.
   walkSortOrder,
+  // The tracks in every set, read before, listed in the query and sorted.
+  readIds,
+  // The sort index is walked, each track tested against the tracks in every set.
+  walkIds,
 };
 
 struct QueryPlan {
   PlanKind kind = PlanKind::plain;
-  std::size_t set = 0;  // readSet: the index of the set read, in trackSets(query)
+  std::size_t set = 0;                     // readSet: the index of the set read, in trackSets(query)
+  std::shared_ptr<const TrackIdSet> ids = {};  // readIds, walkIds: the tracks in every set
 
   bool operator==(const QueryPlan&) const = default;
 };
 
 struct BuiltQuery {
   std::string sql;
+  // walkIds: the first ? is this set, bound as a pointer; the parameters follow it.
+  std::shared_ptr<const TrackIdSet> ids;
   std::vector<std::string> parameters;  // UTF-8, one per ? in order
 };
 
@@ -55,8 +63,10 @@ BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view colu
 // row), missing only, the year filter.
 std::vector<TrackSet> trackSets(const api::LibraryQuery& query);
 
-// readSet of the smallest set when it has fewer than manyMatches tracks, else walkSortOrder;
-// plain for a query without sets or rows. Counts each set's tracks up to that number.
+// readSet of the smallest set when it has fewer than manyMatches tracks. Otherwise walkSortOrder
+// for one set; for more, whose tracks in common may be few however many each has, their tracks
+// in common are read first: readIds when they are fewer than manyMatches, else walkIds. plain
+// for a query without sets or rows. Counts each set's tracks up to that number.
 std::expected<QueryPlan, std::string> chooseQueryPlan(DatabaseConnection& connection, const api::LibraryQuery& query);
 // The number of tracks from which reading a set's tracks and sorting them costs more than walking
 // the whole sort order; the largest track id stands for the number of tracks.

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <new>
 #include <vector>
@@ -47,58 +48,17 @@ constexpr SetSource setSources[] = {
 
 const SetSource& sourceOf(TrackSetKind kind) { return setSources[static_cast<std::size_t>(kind)]; }
 
-// The ids of one set. Track ids are dense (1, 2, 3, ... with the gaps of removed tracks), so one
-// bit per id of the table's range is smaller than a list of the ids, takes them in any order and
-// tests one in a single load. A range too wide for that (ids set by hand) keeps a sorted list.
-class TrackIdSet {
- public:
-  // For the ids first..last of the tracks table.
-  TrackIdSet(std::int64_t first, std::int64_t last) : first_(first) {
-    // Unsigned, so that the span of any two ids is defined.
-    const std::uint64_t span = static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first);
-    if (first <= last && span / 64 < maxBitWords) bits_.resize(span / 64 + 1);
-  }
-
-  void add(std::int64_t id) {
-    if (bits_.empty()) {
-      ids_.push_back(id);
-      return;
-    }
-    // An id outside the table's range names no track.
-    const std::uint64_t offset = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(first_);
-    if (offset / 64 < bits_.size()) bits_[offset / 64] |= std::uint64_t{1} << (offset % 64);
-  }
-
-  // After the last add.
-  void finish() { std::sort(ids_.begin(), ids_.end()); }
-
-  bool contains(std::int64_t id) const {
-    if (bits_.empty()) return std::binary_search(ids_.begin(), ids_.end(), id);
-    // An id below the first wraps around to a large offset.
-    const std::uint64_t offset = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(first_);
-    return offset / 64 < bits_.size() && (bits_[offset / 64] >> (offset % 64) & 1) != 0;
-  }
-
- private:
-  static constexpr std::uint64_t maxBitWords = std::uint64_t{1} << 17;  // 1 MiB, ids spanning 8 million
-
-  std::int64_t first_ = 0;
-  std::vector<std::uint64_t> bits_;  // bit i stands for first_ + i; empty when ids_ are kept
-  std::vector<std::int64_t> ids_;
-};
-
 struct FinalizeStatement {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 
-constexpr const char* idsPointerType = "zel_track_ids";
 
 // collect_track_ids(id, ids): adds every id to the TrackIdSet bound as the pointer `ids`. Reading
 // a large set through an aggregate takes about half the time of stepping out each row (measured:
 // 100,000 matches of a full-text query in 3 against 6 ms), and the first letter typed into the
 // search finds nearly every track.
 void collectIdsStep(sqlite3_context* context, int, sqlite3_value** arguments) {
-  auto* ids = static_cast<TrackIdSet*>(sqlite3_value_pointer(arguments[1], idsPointerType));
+  auto* ids = static_cast<TrackIdSet*>(sqlite3_value_pointer(arguments[1], TrackIdSet::pointerType));
   if (ids == nullptr) {
     sqlite3_result_error(context, "collect_track_ids needs its set", -1);
     return;
@@ -112,6 +72,25 @@ void collectIdsStep(sqlite3_context* context, int, sqlite3_value** arguments) {
 
 void collectIdsFinal(sqlite3_context* context) { sqlite3_result_null(context); }
 
+// in_track_ids(id, ids).
+void inTrackIds(sqlite3_context* context, int, sqlite3_value** arguments) {
+  const auto* ids = static_cast<const TrackIdSet*>(sqlite3_value_pointer(arguments[1], TrackIdSet::pointerType));
+  if (ids == nullptr) {
+    sqlite3_result_error(context, "in_track_ids needs its set", -1);
+    return;
+  }
+  sqlite3_result_int(context, ids->contains(sqlite3_value_int64(arguments[0])) ? 1 : 0);
+}
+
+// Two subqueries: SQLite reads a lone min() or max() from the end of the table, both together
+// from every row.
+constexpr const char* rangeSelect = "SELECT (SELECT min(id) FROM tracks), (SELECT max(id) FROM tracks)";
+
+// The set's own ? follows the pointer's in the text.
+std::string collectSelect(const SetSource& source) {
+  return "SELECT collect_track_ids(id, ?) FROM (" + std::string(source.select) + ")";
+}
+
 using StatementHandle = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 std::expected<StatementHandle, std::string> prepareRaw(sqlite3* connection, const std::string& sql) {
@@ -122,21 +101,18 @@ std::expected<StatementHandle, std::string> prepareRaw(sqlite3* connection, cons
 }
 
 // The set's ids, or SQLite's text of the failure.
-std::expected<std::unique_ptr<TrackIdSet>, std::string> readSet(sqlite3* connection, const SetSource& source,
+std::expected<std::shared_ptr<TrackIdSet>, std::string> readSet(sqlite3* connection, const SetSource& source,
                                                                  sqlite3_value* parameter) {
-  // Two subqueries: SQLite reads a lone min() or max() from the end of the table, both together
-  // from every row.
-  auto range = prepareRaw(connection, "SELECT (SELECT min(id) FROM tracks), (SELECT max(id) FROM tracks)");
+  auto range = prepareRaw(connection, rangeSelect);
   if (!range) return std::unexpected(range.error());
   if (sqlite3_step(range->get()) != SQLITE_ROW) return std::unexpected(std::string(sqlite3_errmsg(connection)));
   // An empty table gives NULL, read as 0 and 0: a set that nothing is added to.
-  auto ids = std::make_unique<TrackIdSet>(sqlite3_column_int64(range->get(), 0), sqlite3_column_int64(range->get(), 1));
+  auto ids = std::make_shared<TrackIdSet>(sqlite3_column_int64(range->get(), 0), sqlite3_column_int64(range->get(), 1));
 
-  // The set's own ? follows the pointer's in the text.
-  auto collect = prepareRaw(connection, "SELECT collect_track_ids(id, ?) FROM (" + std::string(source.select) + ")");
+  auto collect = prepareRaw(connection, collectSelect(source));
   if (!collect) return std::unexpected(collect.error());
   sqlite3_stmt* statement = collect->get();
-  if (sqlite3_bind_pointer(statement, 1, ids.get(), idsPointerType, nullptr) != SQLITE_OK ||
+  if (sqlite3_bind_pointer(statement, 1, ids.get(), TrackIdSet::pointerType, nullptr) != SQLITE_OK ||
       (source.takesParameter && sqlite3_bind_value(statement, 2, parameter) != SQLITE_OK))
     return std::unexpected(std::string(sqlite3_errmsg(connection)));
   int stepped = SQLITE_ROW;
@@ -147,7 +123,7 @@ std::expected<std::unique_ptr<TrackIdSet>, std::string> readSet(sqlite3* connect
   return ids;
 }
 
-void deleteSet(void* set) { delete static_cast<TrackIdSet*>(set); }
+void deleteSet(void* set) { delete static_cast<std::shared_ptr<TrackIdSet>*>(set); }
 
 // <name>(id, parameter). The ids of the set are kept as the parameter's auxiliary data, which
 // SQLite holds for the statement's run because the argument is a bound parameter; should SQLite
@@ -155,8 +131,9 @@ void deleteSet(void* set) { delete static_cast<TrackIdSet*>(set); }
 // leave it.
 void inTrackSet(sqlite3_context* context, int, sqlite3_value** arguments) {
   const std::int64_t id = sqlite3_value_int64(arguments[0]);
-  if (const auto* kept = static_cast<const TrackIdSet*>(sqlite3_get_auxdata(context, 1)); kept != nullptr) {
-    sqlite3_result_int(context, kept->contains(id) ? 1 : 0);
+  if (const auto* kept = static_cast<const std::shared_ptr<TrackIdSet>*>(sqlite3_get_auxdata(context, 1));
+      kept != nullptr) {
+    sqlite3_result_int(context, (*kept)->contains(id) ? 1 : 0);
     return;
   }
   try {
@@ -168,7 +145,7 @@ void inTrackSet(sqlite3_context* context, int, sqlite3_value** arguments) {
     }
     sqlite3_result_int(context, (*read)->contains(id) ? 1 : 0);
     // From here SQLite owns the ids and may free them at once.
-    sqlite3_set_auxdata(context, 1, read->release(), deleteSet);
+    sqlite3_set_auxdata(context, 1, new std::shared_ptr<TrackIdSet>(std::move(*read)), deleteSet);
   } catch (const std::bad_alloc&) {
     sqlite3_result_error_nomem(context);
   }
@@ -183,6 +160,61 @@ std::vector<std::size_t> characterStarts(std::string_view text) {
 }
 
 }  // namespace
+
+TrackIdSet::TrackIdSet(std::int64_t first, std::int64_t last) : first_(first) {
+  // Unsigned, so that the span of any two ids is defined.
+  const std::uint64_t span = static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first);
+  if (first <= last && span / 64 < maxBitWords) bits_.resize(span / 64 + 1);
+}
+
+void TrackIdSet::add(std::int64_t id) {
+  if (bits_.empty()) {
+    ids_.push_back(id);
+    return;
+  }
+  const std::uint64_t offset = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(first_);
+  if (offset / 64 < bits_.size()) bits_[offset / 64] |= std::uint64_t{1} << (offset % 64);
+}
+
+void TrackIdSet::finish() {
+  std::sort(ids_.begin(), ids_.end());
+  ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+}
+
+bool TrackIdSet::contains(std::int64_t id) const {
+  if (bits_.empty()) return std::binary_search(ids_.begin(), ids_.end(), id);
+  // An id below the first wraps around to a large offset.
+  const std::uint64_t offset = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(first_);
+  return offset / 64 < bits_.size() && (bits_[offset / 64] >> (offset % 64) & 1) != 0;
+}
+
+std::uint64_t TrackIdSet::size() const {
+  if (bits_.empty()) return ids_.size();
+  std::uint64_t count = 0;
+  for (const std::uint64_t word : bits_) count += static_cast<std::uint64_t>(std::popcount(word));
+  return count;
+}
+
+void TrackIdSet::keepOnly(const TrackIdSet& other) {
+  if (!bits_.empty() && first_ == other.first_ && bits_.size() == other.bits_.size()) {
+    for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] &= other.bits_[i];
+    return;
+  }
+  std::vector<std::int64_t> kept;
+  for (const std::int64_t id : ascending())
+    if (other.contains(id)) kept.push_back(id);
+  bits_.clear();
+  ids_ = std::move(kept);
+}
+
+std::vector<std::int64_t> TrackIdSet::ascending() const {
+  if (bits_.empty()) return ids_;
+  std::vector<std::int64_t> ids;
+  for (std::size_t word = 0; word < bits_.size(); ++word)
+    for (std::uint64_t bits = bits_[word]; bits != 0; bits &= bits - 1)
+      ids.push_back(first_ + static_cast<std::int64_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+  return ids;
+}
 
 std::string_view trackSetSelect(TrackSetKind kind) { return sourceOf(kind).select; }
 
@@ -201,9 +233,28 @@ std::expected<std::uint64_t, std::string> countTrackSet(DatabaseConnection& conn
   return *row ? static_cast<std::uint64_t>(statement->columnInt64(0)) : 0;
 }
 
+std::expected<std::shared_ptr<TrackIdSet>, std::string> readTrackSet(DatabaseConnection& connection,
+                                                                     const TrackSet& set) {
+  auto range = connection.prepare(rangeSelect);
+  if (!range) return std::unexpected(range.error());
+  const auto row = range->step();
+  if (!row) return std::unexpected(row.error());
+  auto ids = std::make_shared<TrackIdSet>(range->columnInt64(0), range->columnInt64(1));
+
+  const SetSource& source = sourceOf(set.kind);
+  auto collect = connection.prepare(collectSelect(source));
+  if (!collect) return std::unexpected(collect.error());
+  collect->bindPointer(1, ids.get(), TrackIdSet::pointerType);
+  if (source.takesParameter) collect->bindText(2, set.parameter);
+  if (auto read = collect->run(); !read) return std::unexpected(read.error());
+  ids->finish();
+  return ids;
+}
+
 std::expected<void, std::string> addTrackSetFunctions(DatabaseConnection& connection) {
   if (auto added = connection.addAggregate("collect_track_ids", 2, collectIdsStep, collectIdsFinal); !added)
     return added;
+  if (auto added = connection.addFunction("in_track_ids", 2, inTrackIds); !added) return added;
   for (const SetSource& source : setSources) {
     // The table entry outlives every connection, so SQLite may keep a pointer to it.
     if (auto added = connection.addFunction(source.functionName, 2, inTrackSet, const_cast<SetSource*>(&source));

@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/library/database_connection.h"
 
@@ -28,6 +30,33 @@ struct TrackSet {
   std::string parameter;
 };
 
+// The ids of one set. Track ids are dense (1, 2, 3, ... with the gaps of removed tracks), so one
+// bit per id of the table's range is smaller than a list of the ids, takes them in any order and
+// tests one in a single load. A range too wide for that (ids set by hand) keeps a sorted list.
+class TrackIdSet {
+ public:
+  // For the ids first..last of the tracks table.
+  TrackIdSet(std::int64_t first, std::int64_t last);
+
+  void add(std::int64_t id);  // an id outside first..last names no track and is left out
+  void finish();              // after the last add
+  bool contains(std::int64_t id) const;
+  std::uint64_t size() const;
+  // Leaves the ids that `other` holds too.
+  void keepOnly(const TrackIdSet& other);
+  std::vector<std::int64_t> ascending() const;
+
+  // The type under which a set is bound as a pointer for in_track_ids.
+  static constexpr const char* pointerType = "zel_track_ids";
+
+ private:
+  static constexpr std::uint64_t maxBitWords = std::uint64_t{1} << 17;  // 1 MiB, ids spanning 8 million
+
+  std::int64_t first_ = 0;
+  std::vector<std::uint64_t> bits_;  // bit i stands for first_ + i; empty when ids_ are kept
+  std::vector<std::int64_t> ids_;
+};
+
 // The SELECT of the set's track ids; one ? for the parameter, none for the missing tracks.
 std::string_view trackSetSelect(TrackSetKind kind);
 // The SQL function that is true when the track id is in the set: "<name>(t.id, ?)", the ? bound
@@ -36,8 +65,12 @@ std::string_view trackSetFunction(TrackSetKind kind);
 // The set's number of tracks, counted no further than `upTo`.
 std::expected<std::uint64_t, std::string> countTrackSet(DatabaseConnection& connection, const TrackSet& set,
                                                         std::uint64_t upTo);
+// The set's ids, read now.
+std::expected<std::shared_ptr<TrackIdSet>, std::string> readTrackSet(DatabaseConnection& connection,
+                                                                     const TrackSet& set);
 // Adds the set functions to the connection. Each reads its set once per run of a statement and
-// keeps the ids.
+// keeps the ids. Also in_track_ids(id, ids), true when the TrackIdSet bound as the pointer `ids`
+// holds the id.
 std::expected<void, std::string> addTrackSetFunctions(DatabaseConnection& connection);
 
 // The trigram MATCH text of a folded GLOB pattern without escapes: every three characters in a

@@ -40,6 +40,10 @@ TEST(TrackQueryBuilder, TurnsQueriesIntoOneSelectWithTextParameters) {
   unknownSort.limit = std::numeric_limits<std::uint64_t>::max();
 
   const QueryPlan walk{PlanKind::walkSortOrder};
+  auto common = std::make_shared<TrackIdSet>(1, 10);
+  common->add(5);
+  common->add(3);
+  common->finish();
   const struct {
     const char* what;
     LibraryQuery query;
@@ -88,6 +92,12 @@ TEST(TrackQueryBuilder, TurnsQueriesIntoOneSelectWithTextParameters) {
        "SELECT C FROM tracks t WHERE t.id IN (SELECT rowid FROM tracks_search WHERE tracks_search MATCH ?)"
        " AND t.genre_key GLOB ?" + artistOrder + " LIMIT 1000",
        {"\"beat\"*", "*house*"}, QueryPlan{PlanKind::readSet, 0}},
+      {"reading the tracks in every set", LibraryQuery{.text = "beat", .genre = "House"},
+       "SELECT C FROM tracks t WHERE t.id IN (3, 5) AND t.genre_key GLOB ?" + artistOrder + " LIMIT 1000",
+       {"*house*"}, QueryPlan{PlanKind::readIds, 0, common}},
+      {"walking with the tracks in every set", LibraryQuery{.text = "beat", .genre = "House"},
+       "SELECT C FROM tracks t WHERE in_track_ids(t.id, ?) AND t.genre_key GLOB ?" + artistOrder + " LIMIT 1000",
+       {"*house*"}, QueryPlan{PlanKind::walkIds, 0, common}},
       {"reading the missing tracks", LibraryQuery{.missingOnly = true},
        "SELECT C FROM tracks t WHERE t.id IN (SELECT id FROM tracks WHERE missing = 1) AND t.missing = 1" +
            artistOrder + " LIMIT 1000",
@@ -348,11 +358,12 @@ class QueryPlanTest : public fixtures::LibraryTest {
     ASSERT_TRUE(db().connection().exec("COMMIT"));
   }
 
-  std::vector<std::int64_t> run(const LibraryQuery& query, QueryPlan plan) {
+  std::vector<std::int64_t> run(const LibraryQuery& query, const QueryPlan& plan) {
     const BuiltQuery built = buildTrackQuery(query, trackColumns(), plan);
     auto statement = db().connection().prepare(built.sql).value();
-    for (std::size_t i = 0; i < built.parameters.size(); ++i)
-      statement.bindText(static_cast<int>(i + 1), built.parameters[i]);
+    int next = 1;
+    if (built.ids) statement.bindPointer(next++, const_cast<TrackIdSet*>(built.ids.get()), TrackIdSet::pointerType);
+    for (const std::string& parameter : built.parameters) statement.bindText(next++, parameter);
     const auto tracks = collectTracks(statement, readTrackRow);
     EXPECT_TRUE(tracks) << tracks.error();
     std::vector<std::int64_t> found;
@@ -378,7 +389,16 @@ TEST_F(QueryPlanTest, EveryPlanGivesTheRowsOfThePlainQuery) {
       {.text = "alpha", .missingOnly = true}, {.text = "mix*", .artist = "beta", .title = "mix", .year = "2*"},
   };
   for (const LibraryQuery& base : queries) {
-    const std::size_t sets = trackSets(base).size();
+    const std::vector<TrackSet> sets = trackSets(base);
+    // The tracks in every set, as the plan that reads them first finds them.
+    std::shared_ptr<TrackIdSet> common;
+    for (const TrackSet& set : sets) {
+      auto read = readTrackSet(db().connection(), set).value();
+      if (common)
+        common->keepOnly(*read);
+      else
+        common = read;
+    }
     for (int sort = 0; sort < 6; ++sort) {
       for (const bool descending : {false, true}) {
         for (const std::uint64_t limit : {1000u, 7u}) {
@@ -391,8 +411,12 @@ TEST_F(QueryPlanTest, EveryPlanGivesTheRowsOfThePlainQuery) {
                        std::to_string(sort) + (descending ? " descending" : "") + " limit " + std::to_string(limit));
           const auto plain = run(query, QueryPlan{});
           EXPECT_EQ(run(query, QueryPlan{PlanKind::walkSortOrder}), plain) << "walking the sort order";
-          for (std::size_t set = 0; set < sets; ++set)
+          for (std::size_t set = 0; set < sets.size(); ++set)
             EXPECT_EQ(run(query, QueryPlan{PlanKind::readSet, set}), plain) << "reading set " << set;
+          if (common) {
+            EXPECT_EQ(run(query, QueryPlan{PlanKind::readIds, 0, common}), plain) << "reading the common tracks";
+            EXPECT_EQ(run(query, QueryPlan{PlanKind::walkIds, 0, common}), plain) << "walking with the common tracks";
+          }
           const auto tracks = db().query(query).value();
           std::vector<std::int64_t> queried;
           for (const auto& track : tracks) queried.push_back(track.id);
@@ -407,6 +431,10 @@ TEST_F(QueryPlanTest, TheSmallestSetIsReadAndOnlyManyMatchesWalkTheSortOrder) {
   // 300 tracks: walking them all costs as much as reading 11 matches.
   ASSERT_EQ(manyMatches(300), 11u);
   const QueryPlan walk{PlanKind::walkSortOrder};
+  auto common = std::make_shared<TrackIdSet>(1, 10);
+  common->add(5);
+  common->add(3);
+  common->finish();
   const struct {
     const char* what;
     LibraryQuery query;
@@ -419,14 +447,47 @@ TEST_F(QueryPlanTest, TheSmallestSetIsReadAndOnlyManyMatchesWalkTheSortOrder) {
       {"a wildcard word that one track holds", {.text = "*ack250*"}, QueryPlan{PlanKind::readSet, 0}},
       {"a wildcard word without three letters in a row names no set", {.text = "a a*"}, walk},
       {"the smaller of two sets", {.text = "a *ack250*"}, QueryPlan{PlanKind::readSet, 1}},
-      {"many in each of two sets", {.text = "a", .genre = "house"}, walk},
+      {"many in each of two sets and in common", {.text = "a", .genre = "house"}, QueryPlan{PlanKind::walkIds}},
+      {"many in each of two sets, few in common", {.artist = "zed", .title = "zulu"}, QueryPlan{PlanKind::readIds}},
       {"the few missing tracks", {.text = "a", .missingOnly = true}, QueryPlan{PlanKind::readSet, 1}},
       {"a year no track has", {.year = "18"}, QueryPlan{PlanKind::readSet, 0}},
       {"no sets", {.artist = "a"}, QueryPlan{}},
       {"no words", {}, QueryPlan{}},
       {"no rows asked for", {.text = "a", .limit = 0}, QueryPlan{}},
   };
-  for (const auto& c : cases) EXPECT_EQ(chooseQueryPlan(db().connection(), c.query).value(), c.plan) << c.what;
+  for (const auto& c : cases) {
+    const QueryPlan plan = chooseQueryPlan(db().connection(), c.query).value();
+    EXPECT_EQ(plan.kind, c.plan.kind) << c.what;
+    EXPECT_EQ(plan.set, c.plan.set) << c.what;
+    EXPECT_EQ(plan.ids != nullptr, plan.kind == PlanKind::readIds || plan.kind == PlanKind::walkIds) << c.what;
+  }
+}
+
+TEST(TrackIdSet, KeepsTheIdsInCommonAsBitsOrAsAList) {
+  const auto make = [](std::int64_t first, std::int64_t last, std::vector<std::int64_t> ids) {
+    TrackIdSet set(first, last);
+    for (const std::int64_t id : ids) set.add(id);
+    set.finish();
+    return set;
+  };
+  constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  const struct {
+    const char* what;
+    TrackIdSet set;
+    TrackIdSet other;
+    std::vector<std::int64_t> common;
+  } cases[] = {
+      {"bits and bits", make(1, 200, {1, 64, 65, 200, 7}), make(1, 200, {7, 65, 199, 200}), {7, 65, 200}},
+      {"bits and a list", make(1, 200, {1, 64, 65, 200}), make(1, largest, {64, 200, largest}), {64, 200}},
+      {"a list and bits", make(-5, largest, {-5, 3, 3, largest}), make(-5, 10, {3, 4}), {3}},
+      {"nothing in common", make(1, 10, {1, 2}), make(1, 10, {3}), {}},
+  };
+  for (const auto& c : cases) {
+    TrackIdSet set = c.set;
+    set.keepOnly(c.other);
+    EXPECT_EQ(set.ascending(), c.common) << c.what;
+    EXPECT_EQ(set.size(), c.common.size()) << c.what;
+  }
 }
 
 TEST(TrigramMatchText, TakesEveryThreeCharactersInARowOfEachLiteralPart) {
