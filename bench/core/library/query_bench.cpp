@@ -272,7 +272,7 @@ void measureQueries(Database& db) {
   // tested in the sort order, which reads the whole library when few tracks match.
   std::printf("\n%-60s\n", "outside the goal: patterns without three letters in a row");
   print("search: one wildcard word, in no track \"*q?q*\"", measure(db, {.text = "*q?q*"}));
-  print("filter: artist of two letters, in no track \"qz\"", measure(db, {.artist = "qz"}));
+  print("filter: genre of two letters, in no track \"qz\"", measure(db, {.genre = "qz"}));
 }
 
 void printWrite(const char* what, int count, double seconds) {
