@@ -52,10 +52,9 @@ struct FinalizeStatement {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 
-
 // collect_track_ids(id, ids): adds every id to the TrackIdSet bound as the pointer `ids`. Reading
-// a large set through an aggregate takes about half the time of stepping out each row (measured:
-// 100,000 matches of a full-text query in 3 against 6 ms), and the first letter typed into the
+// a large set through an aggregate takes about a third less time than stepping out each row
+// (measured on the 100,000 matches of a full-text query), and the first letter typed into the
 // search finds nearly every track.
 void collectIdsStep(sqlite3_context* context, int, sqlite3_value** arguments) {
   auto* ids = static_cast<TrackIdSet*>(sqlite3_value_pointer(arguments[1], TrackIdSet::pointerType));
