@@ -181,11 +181,11 @@ BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view colu
     }
     for (const Condition& condition : all)
       if (!namesWords(condition)) add(condition.term, condition.parameter);
-  } else if (plan.kind == PlanKind::walkSortOrder) {
-    // The sets first, so that SQLite tests them on the sort index's entry before reading the
-    // track's row; the search words are wholly tested by theirs.
-    for (const Condition& condition : all)
-      if (condition.set) addSetTest(*condition.set);
+  } else if (const Condition* tested = conditionOfSet(all, plan.set);
+             plan.kind == PlanKind::walkSortOrder && tested != nullptr) {
+    // The set first, so that SQLite tests it on the sort index's entry before reading the track's
+    // row; the search words are wholly tested by theirs.
+    addSetTest(*tested->set);
     for (const Condition& condition : all)
       if (!namesWords(condition)) add(condition.term, condition.parameter);
   } else {
@@ -222,6 +222,15 @@ std::uint64_t manyMatches(std::int64_t largestTrackId) {
   return static_cast<std::uint64_t>(std::max<std::int64_t>(1, tracks / readCostInWalkedEntries + 1));
 }
 
+std::uint64_t denseMatches(std::int64_t largestTrackId) {
+  // In a set this large the walk meets a match every few tracks, so that testing the rows it
+  // reads costs less than reading the set: about 1.5 microseconds a row against 0.1 a member
+  // (measured on 100,000 tracks: the year filter "19", in 60 % of them, takes 2 ms tested on the
+  // rows and 10 ms read as a set).
+  const std::int64_t tracks = std::max<std::int64_t>(largestTrackId, 0);
+  return std::max(manyMatches(largestTrackId), static_cast<std::uint64_t>(tracks / 5 * 2));
+}
+
 std::expected<QueryPlan, std::string> chooseQueryPlan(DatabaseConnection& connection, const api::LibraryQuery& query) {
   if (query.limit == 0) return QueryPlan{};
   const std::vector<TrackSet> sets = trackSets(query);
@@ -232,21 +241,28 @@ std::expected<QueryPlan, std::string> chooseQueryPlan(DatabaseConnection& connec
   const auto largestId = firstInteger(*largest);
   if (!largestId) return std::unexpected(largestId.error());
 
-  std::uint64_t fewest = manyMatches(*largestId);
+  const std::uint64_t many = manyMatches(*largestId);
+  const std::uint64_t dense = denseMatches(*largestId);
+  std::uint64_t fewest = many;
   std::optional<std::size_t> smallest;
+  std::vector<std::size_t> tested;  // the large sets worth reading before the walk
   for (std::size_t i = 0; i < sets.size(); ++i) {
-    const auto count = countTrackSet(connection, sets[i], fewest);
+    // The search words have no test of their own on a row, so their set is read however large.
+    const bool words = sets[i].kind == TrackSetKind::searchWords;
+    const auto count = countTrackSet(connection, sets[i], words ? many : dense);
     if (!count) return std::unexpected(count.error());
+    if (words || *count < dense) tested.push_back(i);
     if (*count >= fewest) continue;
     fewest = *count;
     smallest = i;
   }
   if (smallest) return QueryPlan{PlanKind::readSet, *smallest};
-  if (sets.size() == 1) return QueryPlan{PlanKind::walkSortOrder};
+  if (tested.empty()) return QueryPlan{};
+  if (tested.size() == 1) return QueryPlan{PlanKind::walkSortOrder, tested[0]};
 
   std::shared_ptr<TrackIdSet> common;
-  for (const TrackSet& set : sets) {
-    auto read = readTrackSet(connection, set);
+  for (const std::size_t i : tested) {
+    auto read = readTrackSet(connection, sets[i]);
     if (!read) return std::unexpected(read.error());
     if (common)
       common->keepOnly(**read);

@@ -33,7 +33,7 @@ enum class PlanKind : std::uint8_t {
   plain,
   // The tracks of one set are read and sorted; the other conditions are tested on their rows.
   readSet,
-  // The sort index is walked, each track tested against every set, then against the conditions.
+  // The sort index is walked, each track tested against one set, then against the conditions.
   walkSortOrder,
   // The tracks in every set, read before, listed in the query and sorted.
   readIds,
@@ -43,7 +43,7 @@ enum class PlanKind : std::uint8_t {
 
 struct QueryPlan {
   PlanKind kind = PlanKind::plain;
-  std::size_t set = 0;                     // readSet: the index of the set read, in trackSets(query)
+  std::size_t set = 0;  // readSet, walkSortOrder: the index of the set read or tested, in trackSets(query)
   std::shared_ptr<const TrackIdSet> ids = {};  // readIds, walkIds: the tracks in every set
 
   bool operator==(const QueryPlan&) const = default;
@@ -63,14 +63,17 @@ BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view colu
 // row), missing only, the year filter.
 std::vector<TrackSet> trackSets(const api::LibraryQuery& query);
 
-// readSet of the smallest set when it has fewer than manyMatches tracks. Otherwise walkSortOrder
-// for one set; for more, whose tracks in common may be few however many each has, their tracks
-// in common are read first: readIds when they are fewer than manyMatches, else walkIds. plain
-// for a query without sets or rows. Counts each set's tracks up to that number.
+// readSet of the smallest set when it has fewer than manyMatches tracks. Otherwise the sets that
+// are not dense (denseMatches), and the search words' in any case, are worth reading: none gives
+// plain, one walkSortOrder; for more, whose tracks in common may be few however many each has,
+// their tracks in common are read first: readIds when they are fewer than manyMatches, else
+// walkIds. plain for a query without sets or rows. Counts each set's tracks as far as it needs.
 std::expected<QueryPlan, std::string> chooseQueryPlan(DatabaseConnection& connection, const api::LibraryQuery& query);
 // The number of tracks from which reading a set's tracks and sorting them costs more than walking
 // the whole sort order; the largest track id stands for the number of tracks.
 std::uint64_t manyMatches(std::int64_t largestTrackId);
+// The number of tracks from which a set is cheaper tested on the rows of the walk than read.
+std::uint64_t denseMatches(std::int64_t largestTrackId);
 
 // Words are separated by space, tab, line feed and carriage return; the views point into `text`.
 std::vector<std::string_view> splitWords(std::string_view text);

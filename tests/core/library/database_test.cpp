@@ -174,8 +174,9 @@ TEST(DatabaseOpen, AStoredLibraryOfTheFirstVersionIsUpgradedAndLosesNothing) {
   };
   for (const api::LibraryQuery& query : {api::LibraryQuery{.artist = "kalo"}, api::LibraryQuery{.missingOnly = true},
                                          api::LibraryQuery{.text = "*irs*"}}) {
-    ASSERT_EQ(trackSets(query).size(), 1u);
-    ASSERT_NE(chooseQueryPlan(db->connection(), query).value().kind, PlanKind::plain);
+    const std::vector<TrackSet> sets = trackSets(query);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(readTrackSet(db->connection(), sets[0]).value()->ascending(), std::vector<std::int64_t>{cued});
     EXPECT_EQ(found(query), std::vector<std::int64_t>{cued});
   }
   ASSERT_TRUE(db->upsertTrack("/music/a.mp3", {2, 2}, tags("Renamed", "First"), Analysis::keep));

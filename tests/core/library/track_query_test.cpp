@@ -70,19 +70,15 @@ TEST(TrackQueryBuilder, TurnsQueriesIntoOneSelectWithTextParameters) {
        {"*ac/dc*", "th?nder*", "*[[]rock]*", "*19*"}},
       {"an unknown sort is artist; no limit above the largest signed value", unknownSort,
        "SELECT C FROM tracks t" + artistOrder + " LIMIT 9223372036854775807", {}},
-      {"walking the sort order tests each track against every set first", search("beat love*"),
-       "SELECT C FROM tracks t WHERE search_matches(t.id, ?) AND pattern_candidates(t.id, ?)"
-       " AND t.any_key GLOB ?" + artistOrder + " LIMIT 1000",
-       {"\"beat\"*", "\"lov\" AND \"ove\"", "*love**"}, walk},
-      {"walking with every filter; a pattern without three letters in a row names no set", filters,
-       "SELECT C FROM tracks t WHERE pattern_candidates(t.id, ?) AND pattern_candidates(t.id, ?)"
-       " AND pattern_candidates(t.id, ?) AND missing_tracks(t.id, ?) AND year_matches(t.id, ?)"
+      {"walking the sort order tests each track against one set first", search("beat love*"),
+       "SELECT C FROM tracks t WHERE search_matches(t.id, ?) AND t.any_key GLOB ?" + artistOrder + " LIMIT 1000",
+       {"\"beat\"*", "*love**"}, walk},
+      {"walking with the year's set; a pattern without three letters in a row names no set", filters,
+       "SELECT C FROM tracks t WHERE year_matches(t.id, ?)"
        " AND t.artist_key GLOB ? AND t.title_key GLOB ? AND t.genre_key GLOB ? AND t.missing = 1"
        " AND t.year != 0 AND CAST(t.year AS TEXT) GLOB ?"
        " ORDER BY t.title_key = '', t.title_key DESC, t.artist_key, t.id LIMIT 5",
-       {"\"ac/\" AND \"c/d\" AND \"/dc\"", "\"nde\" AND \"der\"", "\"[ro\" AND \"roc\" AND \"ock\" AND \"ck]\"", "",
-        "*19*", "*ac/dc*", "th?nder*", "*[[]rock]*", "*19*"},
-       walk},
+       {"*19*", "*ac/dc*", "th?nder*", "*[[]rock]*", "*19*"}, QueryPlan{PlanKind::walkSortOrder, 4}},
       {"reading the set of a filter; the search words are tested as a set",
        LibraryQuery{.text = "beat", .genre = "House"},
        "SELECT C FROM tracks t WHERE t.id IN (SELECT rowid AS id FROM tracks_trigrams WHERE tracks_trigrams MATCH ?)"
@@ -410,9 +406,13 @@ TEST_F(QueryPlanTest, EveryPlanGivesTheRowsOfThePlainQuery) {
                        query.genre + " year " + query.year + (query.missingOnly ? " missing" : "") + " sort " +
                        std::to_string(sort) + (descending ? " descending" : "") + " limit " + std::to_string(limit));
           const auto plain = run(query, QueryPlan{});
-          EXPECT_EQ(run(query, QueryPlan{PlanKind::walkSortOrder}), plain) << "walking the sort order";
-          for (std::size_t set = 0; set < sets.size(); ++set)
+          for (std::size_t set = 0; set < sets.size(); ++set) {
             EXPECT_EQ(run(query, QueryPlan{PlanKind::readSet, set}), plain) << "reading set " << set;
+            // The search words, the first set, have no other test than their set's.
+            if (set == 0 || sets[0].kind != TrackSetKind::searchWords) {
+              EXPECT_EQ(run(query, QueryPlan{PlanKind::walkSortOrder, set}), plain) << "walking with set " << set;
+            }
+          }
           if (common) {
             EXPECT_EQ(run(query, QueryPlan{PlanKind::readIds, 0, common}), plain) << "reading the common tracks";
             EXPECT_EQ(run(query, QueryPlan{PlanKind::walkIds, 0, common}), plain) << "walking with the common tracks";
@@ -447,7 +447,10 @@ TEST_F(QueryPlanTest, TheSmallestSetIsReadAndOnlyManyMatchesWalkTheSortOrder) {
       {"a wildcard word that one track holds", {.text = "*ack250*"}, QueryPlan{PlanKind::readSet, 0}},
       {"a wildcard word without three letters in a row names no set", {.text = "a a*"}, walk},
       {"the smaller of two sets", {.text = "a *ack250*"}, QueryPlan{PlanKind::readSet, 1}},
-      {"many in each of two sets and in common", {.text = "a", .genre = "house"}, QueryPlan{PlanKind::walkIds}},
+      {"a dense set is tested on the rows", {.genre = "house"}, QueryPlan{}},
+      {"a dense set beside the search words", {.text = "a", .genre = "house"}, walk},
+      {"a large set that is not dense", {.year = "2005"}, QueryPlan{PlanKind::walkSortOrder, 0}},
+      {"many in each of two sets and in common", {.text = "a", .genre = "techno"}, QueryPlan{PlanKind::walkIds}},
       {"many in each of two sets, few in common", {.artist = "zed", .title = "zulu"}, QueryPlan{PlanKind::readIds}},
       {"the few missing tracks", {.text = "a", .missingOnly = true}, QueryPlan{PlanKind::readSet, 1}},
       {"a year no track has", {.year = "18"}, QueryPlan{PlanKind::readSet, 0}},
