@@ -10,8 +10,9 @@
 // cost a frame many times over when few do, since the walk then reads the whole library; reading
 // the tracks of a condition's index and sorting them costs in proportion to their number. So the
 // conditions name sets of tracks read from indexes (track_set.h): when one of them is small its
-// tracks are read and sorted, else the sort order is walked and each track is tested against
-// every set before its row is read.
+// tracks are read and sorted; else the sort order is walked and each track is tested against the
+// sets (their tracks in common, when there are several) before its row is read. A set that holds
+// a large part of the library is left to its condition's test on the rows the walk reads.
 
 #include <cstdint>
 #include <expected>
