@@ -48,6 +48,8 @@ TEST(M3uText, HeaderThenTwoLinesPerTrackWithLabelsThatCannotBreakTheirLine) {
       track("/music/Daft Punk - One.mp3", "Daft Punk", "One", 245.5),
       // Tags holding line breaks, a tab, DEL and the C1 line break NEL.
       track("/music/odd.mp3", "A\nB", "C\r\nD\tE\x7F" "F\xC2\x85G", 1.0),
+      // The same without an artist: the title alone is the label.
+      track("/music/untitled.mp3", "", "One\nTwo\rThree\xC2\x85" "Four", 2.0),
       // Paths that no list could hold: left out with their #EXTINF line.
       track("/music/new\nline.mp3", "X", "Y", 1.0),
       track("/music/carriage\rreturn.mp3", "X", "Y", 1.0),
@@ -62,6 +64,7 @@ TEST(M3uText, HeaderThenTwoLinesPerTrackWithLabelsThatCannotBreakTheirLine) {
             "#EXTINF:-2,Back\n/music/back.wav\n"
             "#EXTINF:246,Daft Punk - One\n/music/Daft Punk - One.mp3\n"
             "#EXTINF:1,A B - C  D E F G\n/music/odd.mp3\n"
+            "#EXTINF:2,One Two Three Four\n/music/untitled.mp3\n"
             "#EXTINF:60,Ω - \n/music/last.mp3\n");
 }
 
