@@ -48,7 +48,7 @@ core::api::LibraryTrack fileTrack(const std::filesystem::path& path) {
 
 SdlApp* AppTest::start(const AppOptions& options) {
   if (options.managedDisplay) {
-    auto managed = test::ManagedDisplay::start(options.managedDisplay->first,
+    auto managed = zel::test::ManagedDisplay::start(options.managedDisplay->first,
                                                options.managedDisplay->second);
     if (!managed) {
       ADD_FAILURE() << "no display with a window manager: " << managed.error();
@@ -61,6 +61,9 @@ SdlApp* AppTest::start(const AppOptions& options) {
   setenv("SDL_VIDEODRIVER", "x11", 0);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+  dialogProgram = std::make_unique<test::StandInDialog>();
+  dialogProgram->write("zenity", "exit 1\n");
 
   if (makeCore) {
     core = makeCore();
@@ -113,6 +116,7 @@ void AppTest::TearDown() {
   SDL_Quit();
   setDaylight(false);  // the theme is one flag for the whole process
   display.reset();
+  dialogProgram.reset();
 }
 
 void AppTest::frames(int count) {
@@ -201,8 +205,8 @@ std::filesystem::path AppTest::writeTrack(const std::string& name, double second
   const std::filesystem::path path = music() / name;
   // A different pitch each, so no two files are alike.
   const double hertz = 220.0 + 20.0 * tracksWritten_++;
-  test::writeAudioFile(path, test::tone(static_cast<std::uint64_t>(seconds * 44100), hertz),
-                       test::AudioFileType::wav);
+  zel::test::writeAudioFile(path, zel::test::tone(static_cast<std::uint64_t>(seconds * 44100), hertz),
+                       zel::test::AudioFileType::wav);
   return path;
 }
 

@@ -25,6 +25,7 @@
 #include "core/runtime/runtime_core.h"
 #include "player_ui/sdl/app/sdl_app.h"
 #include "tests/support/managed_display.h"
+#include "tests/support/stand_in_dialog.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::player_ui::sdl {
@@ -108,8 +109,11 @@ class AppTest : public ::testing::Test {
   std::filesystem::path layoutFile() const { return dir.file("layout"); }
   std::filesystem::path settingsFile() const { return dir.file("settings"); }
 
-  test::TempDir dir;
-  std::unique_ptr<test::ManagedDisplay> display;
+  zel::test::TempDir dir;
+  // The desktop's dialog program: the library asks for a music folder at its first frame, and
+  // no test wants a real dialog on the display. It cancels unless a test writes another.
+  std::unique_ptr<test::StandInDialog> dialogProgram;
+  std::unique_ptr<zel::test::ManagedDisplay> display;
   std::unique_ptr<core::runtime::RuntimeCore> core;
   std::unique_ptr<core::library::LibraryService> library;
   std::unique_ptr<SdlApp> app;

@@ -191,7 +191,7 @@ class AppControllerTest : public AppTest {
     midi->deliver(kPort, core::control::MidiMessage{status, data1, data2});
   }
 
-  std::shared_ptr<test::FakeMidi> midi = std::make_shared<test::FakeMidi>();
+  std::shared_ptr<zel::test::FakeMidi> midi = std::make_shared<zel::test::FakeMidi>();
 };
 
 TEST_F(AppControllerTest, EventsForADeckThatIsNotThereAreDropped) {
