@@ -265,7 +265,7 @@ TEST_F(ScanTest, ATrackOutsideTheFoldersIsJudgedByTheFolderOfItsFile) {
 }
 
 TEST_F(ScanTest, AFolderAddedDuringTheMissingCheckDoesNotWaitForIt) {
-  constexpr int tracks = 5000;
+  constexpr int tracks = 10000;  // enough that the check outlasts the polls below by far
   const fs::path present = fs::canonical(writeFile("present.wav"));
   std::int64_t presentId = 0;
   {

@@ -132,13 +132,13 @@ TEST(TrackQueryBuilder, SplitsWordsAtSpaceTabLineFeedAndCarriageReturnOnly) {
   EXPECT_EQ(filterPattern("M[i]x*"), "m[[]i]x*");
 }
 
-// Eight tracks whose keys are easy to order by hand. Artist keys: asa, beyonce, daft punk,
+// Eight tracks whose keys are easy to order by hand. Artist keys: asa, beyonce, dune pilots,
 // kraftwerk, nina, strasse, zed and one empty.
 class TrackQueryTest : public fixtures::LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
-    add("daft.mp3", tags("Daft Punk", "One More Time", "Discovery", "House", 2000, 320), 123.0);
+    add("daft.mp3", tags("Dune Pilots", "One More Night", "Dreamy", "House", 2000, 320), 123.0);
     add("beyonce.mp3", tags("Beyonc\xc3\xa9", "Crazy in Love", "Dangerously", "R&B", 2003, 236), 99.0);
     add("loop.wav", tags("", "Untitled Loop", "", "", 0, 0), std::nullopt);
     add("asa.mp3", tags("\xc3\x85sa", "Love [Live]", "", "Deep House", 1995, 400), 124.5);
@@ -203,7 +203,7 @@ TEST_F(TrackQueryTest, FieldFilters) {
     LibraryQuery query;
     std::vector<std::int64_t> ids;
   } cases[] = {
-      {"artist substring, any case", {.artist = "DAFT"}, {1}},
+      {"artist substring, any case", {.artist = "DUNE"}, {1}},
       {"artist pattern is anchored", {.artist = "d*"}, {1}},
       {"artist pattern at the end", {.artist = "*d"}, {5}},
       {"artist without accents", {.artist = "strasse"}, {7}},
@@ -316,8 +316,8 @@ TEST_F(TrackQueryTest, RowsCarryEveryField) {
 }
 
 TEST_F(TrackQueryTest, TheSearchIndexFollowsUpdatesAndDeletes) {
-  ASSERT_TRUE(db().upsertTrack("/music/daft.mp3", {2, 2}, tags("Thomas", "One More Time"), Analysis::drop));
-  EXPECT_EQ(ids(search("punk")), std::vector<std::int64_t>{});
+  ASSERT_TRUE(db().upsertTrack("/music/daft.mp3", {2, 2}, tags("Thomas", "One More Night"), Analysis::drop));
+  EXPECT_EQ(ids(search("pilots")), std::vector<std::int64_t>{});
   EXPECT_EQ(ids(search("thomas")), std::vector<std::int64_t>{1});
   ASSERT_TRUE(db().setCue(1, 4.0));  // an update of another column keeps the row findable
   EXPECT_EQ(ids(search("thomas")), std::vector<std::int64_t>{1});

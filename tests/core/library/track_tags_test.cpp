@@ -154,7 +154,7 @@ TEST(TagsFromFileName, SplitsAtTheFirstSeparator) {
       {"/m/a.b.c.mp3", "", "a.b.c"},
       {"/m/.mp3", "", ".mp3"},
       {"/m/..", "", ".."},
-      {"/m/Caf\xc3\xa9_del_Mar - Energia.mp3", "Caf\xc3\xa9 del Mar", "Energia"},
+      {"/m/Caf\xc3\xa9_Maritimo - Energia.mp3", "Caf\xc3\xa9 Maritimo", "Energia"},
       {"/m/caf\xe9.mp3", "", ""},  // no UTF-8 form: nothing to show
   };
   for (const auto& c : cases) {
