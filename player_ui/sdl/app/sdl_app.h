@@ -58,6 +58,7 @@
 #include "player_ui/sdl/views/mixer_view.h"
 #include "player_ui/sdl/views/playlist_view.h"
 #include "player_ui/sdl/windows/app_window.h"
+#include "player_ui/sdl/windows/one_window_panes.h"
 #include "player_ui/sdl/windows/pane_frame.h"
 #include "player_ui/sdl/windows/placement.h"
 
@@ -234,6 +235,7 @@ class SdlApp {
   void requestTool(Tool tool, bool open);
   void tickPlaylistAndShow();
   View* paneOf(Tool tool) const;
+  OneWindowPanes oneWindowPanes() const;
 };
 
 }  // namespace zel::player_ui::sdl
