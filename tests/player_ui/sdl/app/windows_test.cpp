@@ -7,6 +7,7 @@
 
 #include "player_ui/sdl/app/window_titles.h"
 #include "tests/player_ui/sdl/app/app_fixture.h"
+#include "tests/player_ui/sdl/views/deck_rig.h"
 #include "tests/support/x11_window_property.h"
 
 namespace zel::player_ui::sdl {
@@ -283,6 +284,27 @@ TEST_F(AppTest, FourPlayersInALayoutGiveFourDecksWithTheirSides) {
   ASSERT_TRUE(sides.sideB);
   EXPECT_EQ(sides.sideA->deckNumber, 1);
   EXPECT_EQ(sides.sideB->deckNumber, 2);
+}
+
+TEST_F(AppTest, CreationRefusesADeckTheCoreDoesNotKnow) {
+  if (!start()) return;
+  const auto refused = SdlApp::create(*core, core::api::DeckId{9999}, library.get(),
+                                      Language::english, nullptr, layoutFile());
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "unknown deck");
+  EXPECT_TRUE(frame()) << "the running application is untouched";
+}
+
+TEST_F(AppTest, TheCommandLinesFileIsTheFirstDecksTrack) {
+  if (!start()) return;
+  const std::filesystem::path file = writeTrack("from the shell.wav", 5);
+  ASSERT_TRUE(core->loadTrack(firstDeck, file, {}));
+  app->setFirstDeckFile(file, "from the shell.wav");
+  EXPECT_EQ(deck(0).path, file);
+  EXPECT_EQ(deck(0).trackId, 0);
+  EXPECT_TRUE(app->libraryView->isTrackInUse(file));
+  ASSERT_TRUE(frameUntil([&] { return deck(0).view->status.loaded; }));
+  EXPECT_EQ(zel::test::drawnText(*deck(0).view, "from the shell"), "from the shell.wav");
 }
 
 TEST_F(AppTest, ADeckWhoseWindowCannotOpenLeavesTheCoreAgain) {
