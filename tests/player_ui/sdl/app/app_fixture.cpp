@@ -8,24 +8,10 @@
 
 #include "core/api/engine_command.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "tests/core/runtime/runtime_test_support.h"
 #include "tests/support/audio_files.h"
 
 namespace zel::player_ui::sdl {
-namespace {
-
-core::api::RuntimeConfig dummyAudio() {
-  return core::api::RuntimeConfig{
-      .sampleRate = 48000,
-      .bufferFrames = 256,
-      .nullBackend = true,
-      .fourChannels = false,
-      .memorySeconds = 600,
-      .outputDevice = "",
-      .keylock = core::api::KeylockEngine::standard,
-  };
-}
-
-}  // namespace
 
 std::string oneWindowLayout(int width, int height, std::string_view paneLines) {
   return "zel-layout 2\n"
@@ -68,7 +54,7 @@ SdlApp* AppTest::start(const AppOptions& options) {
   if (makeCore) {
     core = makeCore();
   } else {
-    auto made = core::runtime::RuntimeCore::create(dummyAudio());
+    auto made = core::runtime::RuntimeCore::create(zel::test::nullRuntime());
     if (!made) {
       ADD_FAILURE() << made.error();
       return nullptr;

@@ -141,6 +141,8 @@ TEST_F(AppTest, WithoutALibraryTheLastDeckWindowClosingEndsTheLoop) {
 
 TEST_F(AppTest, TypingInADeckWindowGoesToTheLibrarySearch) {
   if (!start()) return;
+  // SDL2 starts with text input on; until a text field has the focus, keys are keys.
+  EXPECT_FALSE(SDL_IsTextInputActive());
   pushKey(idOf(deck(0).window), SDLK_d);
   pushKey(idOf(deck(0).window), SDLK_j);
   ASSERT_TRUE(frame());
