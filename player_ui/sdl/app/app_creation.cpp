@@ -154,8 +154,8 @@ std::optional<std::string> SdlApp::openLibraryViews() {
   installLibraryCallbacks();
 
   if (windowMode == WindowMode::separate) {
-    const WindowSpec spec{translator.tr("window.library"), kLibraryWidth, kLibraryHeight, false,
-                          false, false};
+    const WindowSpec spec{
+        translator.tr("window.library"), kLibraryWidth, kLibraryHeight, false, false, false};
     auto window = AppWindow::open(spec, libraryView.get(), fontPath);
     if (!window) return window.error();
     if (storedLayout)
@@ -165,8 +165,8 @@ std::optional<std::string> SdlApp::openLibraryViews() {
     libraryWindow = window->get();
     windows.push_back(std::move(*window));
   } else {
-    libraryPane = makePaneFrame(libraryView.get(),
-                                [this] { return stripTitlePrefix(translator.tr("window.library")); });
+    libraryPane = makePaneFrame(
+        libraryView.get(), [this] { return stripTitlePrefix(translator.tr("window.library")); });
     oneWindow->host.addView(libraryPane.get(), std::nullopt, false);
     libraryView->setFullscreenActions(
         [this] { setFullscreen(!(windowMode == WindowMode::oneWindow && fullscreen)); },
@@ -187,8 +187,9 @@ std::optional<std::string> SdlApp::openLibraryViews() {
   });
   AppWindow* parent = libraryWindow != nullptr ? libraryWindow : oneWindow;
   fileDialogs.setParent(parent->window.get());
-  libraryView->setSaveLayoutAction(
-      [this] { return !layoutFile.empty() && saveLayoutFile(layoutFile, currentLayout()).has_value(); });
+  libraryView->setSaveLayoutAction([this] {
+    return !layoutFile.empty() && saveLayoutFile(layoutFile, currentLayout()).has_value();
+  });
   if (!layoutFile.empty()) {
     const std::filesystem::path folder = layoutFile.parent_path() / "layouts";
     std::error_code ignored;  // without the folder the dialogs start elsewhere

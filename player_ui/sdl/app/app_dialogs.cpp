@@ -12,9 +12,7 @@ bool SdlApp::dialogOpen() const {
   return devicesDialog || languageDialog || soundDialog || confirmDialog;
 }
 
-AppWindow* SdlApp::dialogHost() const {
-  return oneWindow != nullptr ? oneWindow : libraryWindow;
-}
+AppWindow* SdlApp::dialogHost() const { return oneWindow != nullptr ? oneWindow : libraryWindow; }
 
 // At most one dialog is open, over the whole of the window that shows dialogs, with the keys.
 template <class Dialog>
@@ -62,15 +60,16 @@ void SdlApp::importMixxxMapping(const std::filesystem::path& path) {
   const auto imported = controllers->importMixxx(path);
   if (imported) {
     const auto leftOut = static_cast<std::int64_t>(imported->scriptBound + imported->unsupported);
-    devicesNotice = translator.tr(
-        "dialog.devices.imported",
-        {textArg("name", imported->name),
-         numberArg("count", static_cast<std::int64_t>(imported->converted)),
-         numberArg("number", leftOut)});
+    devicesNotice =
+        translator.tr("dialog.devices.imported",
+                      {textArg("name", imported->name),
+                       numberArg("count", static_cast<std::int64_t>(imported->converted)),
+                       numberArg("number", leftOut)});
     // The new mapping is matched against the connected ports at once.
     logProblems(controllers->reconnect(readSettingsFile(settingsFile).controllers));
   } else {
-    devicesNotice = translator.tr("dialog.devices.import_failed", {textArg("error", imported.error())});
+    devicesNotice =
+        translator.tr("dialog.devices.import_failed", {textArg("error", imported.error())});
   }
   openDevicesDialog();
 }
@@ -81,17 +80,17 @@ void SdlApp::requestQuit() {
     return;
   }
   if (dialogOpen() || dialogHost() == nullptr) return;
-  showDialog(confirmDialog, std::make_unique<ConfirmDialog>(translator, "menu.file.quit",
-                                                            "dialog.quit.playing",
-                                                            "menu.file.quit"));
+  showDialog(confirmDialog,
+             std::make_unique<ConfirmDialog>(translator, "menu.file.quit", "dialog.quit.playing",
+                                             "menu.file.quit"));
 }
 
 void SdlApp::setTheme(bool daylight) {
   setDaylight(daylight);
   // Through the safe rewrite: a settings file that cannot be read is left as it is, never
   // replaced by defaults with only the colours right. The theme stays switched either way.
-  const auto written =
-      updateSettingsFile(settingsFile, [daylight](Settings& settings) { settings.daylight = daylight; });
+  const auto written = updateSettingsFile(
+      settingsFile, [daylight](Settings& settings) { settings.daylight = daylight; });
   if (!written) logProblem(written.error());
 }
 

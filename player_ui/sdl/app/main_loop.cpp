@@ -15,9 +15,9 @@
 namespace zel::player_ui::sdl {
 namespace {
 
-constexpr Uint32 kFrameSleepMs = 16;                    // the pace without a vsync window
+constexpr Uint32 kFrameSleepMs = 16;                  // the pace without a vsync window
 constexpr std::uint64_t kControllerRefreshMs = 1000;  // ports are listed again at most this often
-constexpr std::uint64_t kBlinkPhaseMs = 250;           // lit, then dark, then lit...
+constexpr std::uint64_t kBlinkPhaseMs = 250;          // lit, then dark, then lit...
 
 Uint32 idOf(const AppWindow* window) { return SDL_GetWindowID(window->window.get()); }
 
@@ -66,8 +66,8 @@ bool SdlApp::step() {
 }
 
 bool SdlApp::anyDeckPlaying() const {
-  return std::ranges::any_of(deckWindows,
-                             [](const auto& deckWindow) { return deckWindow->view->status.playing; });
+  return std::ranges::any_of(
+      deckWindows, [](const auto& deckWindow) { return deckWindow->view->status.playing; });
 }
 
 AppWindow* SdlApp::windowForSdlWindow(Uint32 windowId) const {
@@ -141,7 +141,8 @@ void SdlApp::pumpEvents(bool& running) {
       continue;
     }
     if (window == nullptr) continue;  // a window that closed, or none of ours
-    if (const auto typed = typedCharacter(event); typed && redirectTyping(*window, *typed)) continue;
+    if (const auto typed = typedCharacter(event); typed && redirectTyping(*window, *typed))
+      continue;
     window->handleEvent(event);
   }
 }

@@ -73,9 +73,9 @@ class SdlApp {
 
   // Builds the windows and views: the one window or the first deck's window, the tools, the
   // library window or pane, the views' callbacks, and the decks and tools of the layout read
-  // from layoutFile (none when it is empty). Errors: "unknown deck", "cannot initialize SDL: <why>",
-  // "cannot initialize SDL_ttf: <why>", "cannot open the window", "cannot open the window of the
-  // deck", or the library window's own error.
+  // from layoutFile (none when it is empty). Errors: "unknown deck", "cannot initialize SDL:
+  // <why>", "cannot initialize SDL_ttf: <why>", "cannot open the window", "cannot open the window
+  // of the deck", or the library window's own error.
   static std::expected<std::unique_ptr<SdlApp>, std::string> create(
       core::api::Core& core, core::api::DeckId firstDeck, core::api::Library* library,
       Language language, LanguageChanged languageChanged, std::filesystem::path layoutFile);
@@ -187,9 +187,9 @@ class SdlApp {
   std::unique_ptr<SoundDialog> soundDialog;
   std::unique_ptr<ConfirmDialog> confirmDialog;
   bool quitRequested = false;
-  std::uint64_t lastControllerRefresh = 0;  // milliseconds
-  AppWindow* dialogWindow = nullptr;        // the window whose host shows the open dialog
-  MillisClock millis;                       // SDL's milliseconds
+  std::uint64_t lastControllerRefresh = 0;     // milliseconds
+  AppWindow* dialogWindow = nullptr;           // the window whose host shows the open dialog
+  MillisClock millis;                          // SDL's milliseconds
   std::unique_ptr<PlaylistView> playlistView;  // absent without a library
   std::unique_ptr<MixerView> mixerView;
   std::unique_ptr<BeatView> beatView;

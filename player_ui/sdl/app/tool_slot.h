@@ -19,7 +19,7 @@ enum class ToolRequest : std::uint8_t { none = 0, open = 1, close = 2 };
 // window of its own, or shown as a pane of the one window; hidden, it keeps its view, the place
 // its window had and its pane frame.
 struct ToolSlot {
-  View* view = nullptr;        // owned by the application; none for the playlist without a library
+  View* view = nullptr;         // owned by the application; none for the playlist without a library
   AppWindow* window = nullptr;  // while shown in a window of its own
   std::string_view titleKey;
   std::int32_t width = 0;  // the window's default size

@@ -38,8 +38,9 @@ void SdlApp::openTool(Tool tool) {
   }
   // Vertical lanes stand side by side: the beat window turns with them.
   const bool turned = tool == Tool::beats && beatView && beatView->vertical;
-  const WindowSpec spec{translator.tr(s.titleKey), turned ? s.height : s.width,
-                        turned ? s.width : s.height, false, false, false};
+  const std::int32_t width = turned ? s.height : s.width;
+  const std::int32_t height = turned ? s.width : s.height;
+  const WindowSpec spec{translator.tr(s.titleKey), width, height, false, false, false};
   auto window = AppWindow::open(spec, s.view, fontPath);
   if (!window) {
     logProblem("cannot open a window: " + window.error());
@@ -88,8 +89,8 @@ bool SdlApp::openOneWindow(const MdiLayout& part) {
   maximizedBeforeFullscreen = part.maximized;
   windowedWidth = width;
   windowedHeight = height;
-  const WindowSpec spec{kOneWindowTitle, width, height, true, part.fullscreen,
-                        part.maximized && !part.fullscreen};
+  const WindowSpec spec{
+      kOneWindowTitle, width, height, true, part.fullscreen, part.maximized && !part.fullscreen};
   auto window = AppWindow::create(spec, fontPath);
   if (!window) {
     logProblem("cannot open the window: " + window.error());

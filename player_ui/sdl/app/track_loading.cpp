@@ -132,7 +132,8 @@ void SdlApp::dropFile(Uint32 windowId, const std::filesystem::path& path,
     onLibrary = libraryRect && libraryRect->contains(*point);
   } else {
     deckTarget = deckWindowForSdlWindow(windowId);
-    onLibrary = libraryWindow != nullptr && SDL_GetWindowID(libraryWindow->window.get()) == windowId;
+    onLibrary =
+        libraryWindow != nullptr && SDL_GetWindowID(libraryWindow->window.get()) == windowId;
   }
   if (deckTarget != nullptr) {
     if (isRegularFile(path)) loadTrack(*deckTarget, fileTrack(path));
@@ -159,8 +160,8 @@ std::vector<MixerDeck> SdlApp::mixerDecks() const {
   std::vector<MixerDeck> decks;
   decks.reserve(deckWindows.size());
   for (const auto& deckWindow : deckWindows)
-    decks.push_back(MixerDeck{deckWindow->deck, deckWindow->number,
-                              deckWindow->view->status.crossfaderAssign});
+    decks.push_back(
+        MixerDeck{deckWindow->deck, deckWindow->number, deckWindow->view->status.crossfaderAssign});
   return decks;
 }
 

@@ -35,7 +35,7 @@ core::api::LibraryTrack fileTrack(const std::filesystem::path& path) {
 SdlApp* AppTest::start(const AppOptions& options) {
   if (options.managedDisplay) {
     auto managed = zel::test::ManagedDisplay::start(options.managedDisplay->first,
-                                               options.managedDisplay->second);
+                                                    options.managedDisplay->second);
     if (!managed) {
       ADD_FAILURE() << "no display with a window manager: " << managed.error();
       return nullptr;
@@ -191,8 +191,9 @@ std::filesystem::path AppTest::writeTrack(const std::string& name, double second
   const std::filesystem::path path = music() / name;
   // A different pitch each, so no two files are alike.
   const double hertz = 220.0 + 20.0 * tracksWritten_++;
-  zel::test::writeAudioFile(path, zel::test::tone(static_cast<std::uint64_t>(seconds * 44100), hertz),
-                       zel::test::AudioFileType::wav);
+  zel::test::writeAudioFile(path,
+                            zel::test::tone(static_cast<std::uint64_t>(seconds * 44100), hertz),
+                            zel::test::AudioFileType::wav);
   return path;
 }
 
@@ -211,8 +212,8 @@ std::vector<core::api::LibraryTrack> AppTest::scanMusic(std::size_t expected) {
 }
 
 bool AppTest::startPlaying(DeckWindow& target, double seconds) {
-  const std::filesystem::path file = writeTrack("playing" + std::to_string(tracksWritten_) + ".wav",
-                                                seconds);
+  const std::filesystem::path file =
+      writeTrack("playing" + std::to_string(tracksWritten_) + ".wav", seconds);
   if (!app->loadTrack(target, fileTrack(file))) return false;
   if (!frameUntil([&] { return target.view->status.loaded; })) return false;
   core->commandRing()->push(core::api::PlayCommand{target.deck});

@@ -67,12 +67,14 @@ TEST_F(AppRealtimeTest, TheAudioThreadNeverAllocatesLocksOrWaits) {
   deck(1).view->cueLoadBox.checked = true;
   ASSERT_TRUE(app->loadTrack(deck(0), *library->track(tracks[0].id)));
   ASSERT_TRUE(pushDrop(*deck(1).window, dropped, {60, 60}));
-  ASSERT_TRUE(frameUntil([&] { return deck(0).view->status.loaded && deck(1).view->status.loaded; }));
+  ASSERT_TRUE(
+      frameUntil([&] { return deck(0).view->status.loaded && deck(1).view->status.loaded; }));
   letAudioRun();
 
   // Play, seek, pitch and cue from the keyboard.
   for (const DeckWindow* target : {&deck(0), &deck(1)}) pushShortcut(idOf(target->window), SDLK_p);
-  ASSERT_TRUE(frameUntil([&] { return deck(0).view->status.playing && deck(1).view->status.playing; }));
+  ASSERT_TRUE(
+      frameUntil([&] { return deck(0).view->status.playing && deck(1).view->status.playing; }));
   letAudioRun();
   const Uint32 first = idOf(deck(0).window);
   for (const auto& [key, modifiers] : std::vector<std::pair<SDL_Keycode, Uint16>>{

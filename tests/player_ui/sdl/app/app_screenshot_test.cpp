@@ -22,7 +22,7 @@ class AppScreenshotTest : public AppTest {
       const char* name;
       double bpm;
     } crate[] = {
-        {"Harbour Lights.wav", 122}, {"Night Drive.wav", 126}, {"Paper Moons.wav", 118},
+        {"Harbour Lights.wav", 122}, {"Night Drive.wav", 126},   {"Paper Moons.wav", 118},
         {"Saltwater.wav", 124},      {"Velvet Static.wav", 128},
     };
     for (const auto& track : crate) {
@@ -48,7 +48,8 @@ class AppScreenshotTest : public AppTest {
     frames(10);
     const auto screen = zel::test::x11ScreenPixels();
     ASSERT_TRUE(screen) << screen.error();
-    const auto saved = zel::test::saveScreenshot(name, screen->pixels, screen->width, screen->height);
+    const auto saved =
+        zel::test::saveScreenshot(name, screen->pixels, screen->width, screen->height);
     ASSERT_TRUE(saved) << saved.error();
   }
 

@@ -17,7 +17,9 @@ namespace {
 using core::api::ControllerAction;
 using core::api::ControllerEvent;
 
-std::string windowTitle(const AppWindow* window) { return SDL_GetWindowTitle(window->window.get()); }
+std::string windowTitle(const AppWindow* window) {
+  return SDL_GetWindowTitle(window->window.get());
+}
 
 TEST_F(AppTest, CtrlNThreeTimesInOneFrameAddsThreeDecksAndHeldKeysAddNone) {
   if (!start()) return;
@@ -113,8 +115,8 @@ TEST_F(AppTest, ACloseForAWindowThatIsGoneIsIgnored) {
   pushClose(second);
   EXPECT_TRUE(frame());
   EXPECT_EQ(app->deckWindows.size(), 1u);
-  pushClose(second);           // stale
-  pushClose(second + 1000);    // never ours
+  pushClose(second);         // stale
+  pushClose(second + 1000);  // never ours
   EXPECT_TRUE(frame());
   EXPECT_TRUE(frame());
   EXPECT_EQ(app->deckWindows.size(), 1u);
@@ -205,7 +207,8 @@ TEST_F(AppControllerTest, EventsForADeckThatIsNotThereAreDropped) {
   for (std::size_t i = 0; i < 2; ++i) {
     ASSERT_TRUE(app->loadTrack(deck(i), fileTrack(writeTrack("t" + std::to_string(i) + ".wav"))));
   }
-  ASSERT_TRUE(frameUntil([&] { return deck(0).view->status.loaded && deck(1).view->status.loaded; }));
+  ASSERT_TRUE(
+      frameUntil([&] { return deck(0).view->status.loaded && deck(1).view->status.loaded; }));
 
   send(0x90, 3, 127);  // deck 3, index 2, with two decks
   send(0x80, 3, 0);

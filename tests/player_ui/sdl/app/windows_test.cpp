@@ -15,7 +15,9 @@ namespace {
 
 using Tool = SdlApp::Tool;
 
-std::string windowTitle(const AppWindow* window) { return SDL_GetWindowTitle(window->window.get()); }
+std::string windowTitle(const AppWindow* window) {
+  return SDL_GetWindowTitle(window->window.get());
+}
 
 std::string placementText(const Placement& p) {
   return std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.w) + "x" +
@@ -90,11 +92,13 @@ TEST_F(AppTest, AToolWindowOpensRightOfTheLibraryThenWhereItWasClosed) {
   if (!start(withoutLayout)) return;
   // Without a layout the library window stands 16 units right of the first deck's.
   const Placement first = deck(0).window->placement();
-  ASSERT_TRUE(frameUntil([&] { return app->libraryWindow->placement().x == first.x + first.w + 16; }))
-      << placementText(app->libraryWindow->placement()) << " deck " << placementText(first);
+  ASSERT_TRUE(frameUntil([&] {
+    return app->libraryWindow->placement().x == first.x + first.w + 16;
+  })) << placementText(app->libraryWindow->placement())
+      << " deck " << placementText(first);
   const Placement library = app->libraryWindow->placement();
   app->libraryView->toggleMixer();
-  EXPECT_TRUE(app->libraryView->isMixerShown() == false) << "opened at the end of the frame";
+  EXPECT_FALSE(app->libraryView->isMixerShown()) << "opened at the end of the frame";
   ASSERT_TRUE(frame());
   AppWindow* mixer = app->slot(Tool::mixer).window;
   ASSERT_NE(mixer, nullptr);
@@ -206,8 +210,8 @@ TEST_F(AppTest, PlacementsOffTheScreenAreMovedOnto) {
   EXPECT_TRUE(frameUntil([&] {
     return deck(0).window->placement() == first && deck(1).window->placement() == second &&
            app->libraryWindow->placement() == library;
-  })) << placementText(deck(0).window->placement()) << " "
-      << placementText(deck(1).window->placement()) << " "
+  })) << placementText(deck(0).window->placement())
+      << " " << placementText(deck(1).window->placement()) << " "
       << placementText(app->libraryWindow->placement());
 
   // Larger than the screen: shrunk first, then moved in.
@@ -224,7 +228,8 @@ TEST_F(AppTest, TheDefaultLayoutWhenTheFileIsMissingOrRejected) {
     // Two decks on sides A and B with the crossfader and the beat view between them.
     ASSERT_EQ(app->deckWindows.size(), 2u);
     EXPECT_TRUE(frameUntil([&] {
-      return deck(0).view->status.crossfaderAssign == 1 && deck(1).view->status.crossfaderAssign == 2;
+      return deck(0).view->status.crossfaderAssign == 1 &&
+             deck(1).view->status.crossfaderAssign == 2;
     }));
     EXPECT_NE(app->slot(Tool::mixer).window, nullptr);
     EXPECT_NE(app->slot(Tool::beats).window, nullptr);
@@ -272,8 +277,9 @@ TEST_F(AppTest, FourPlayersInALayoutGiveFourDecksWithTheirSides) {
   EXPECT_TRUE(deck(1).view->showRemaining);
   EXPECT_FALSE(deck(1).view->cueLoadBox.checked);
   EXPECT_TRUE(deck(2).view->cueLoadBox.checked);
-  EXPECT_TRUE(frameUntil([&] { return deck(3).window->placement() == Placement{1200, 0, 380, 514}; }))
-      << placementText(deck(3).window->placement());
+  EXPECT_TRUE(frameUntil([&] {
+    return deck(3).window->placement() == Placement{1200, 0, 380, 514};
+  })) << placementText(deck(3).window->placement());
   ASSERT_NE(app->slot(Tool::mixer).window, nullptr);
   EXPECT_TRUE(frameUntil([&] {
     return app->slot(Tool::mixer).window->placement() == Placement{760, 540, 440, 280};
@@ -390,7 +396,8 @@ TEST_F(ManagedAppTest, FullScreenOnAndOffKeepsTheWindowMaximized) {
   EXPECT_TRUE(frameUntil([&] {
     return (SDL_GetWindowFlags(window->window.get()) & SDL_WINDOW_FULLSCREEN) == 0 &&
            window->isMaximized();
-  })) << std::hex << SDL_GetWindowFlags(window->window.get());
+  })) << std::hex
+      << SDL_GetWindowFlags(window->window.get());
 }
 
 TEST_F(ManagedAppTest, FullScreenRemembersTheWindowedSize) {
@@ -406,8 +413,9 @@ TEST_F(ManagedAppTest, FullScreenRemembersTheWindowedSize) {
   EXPECT_TRUE(frameUntil([&] { return window->placement().w == 1280; }));
   app->libraryView->toggleFullscreen();
   EXPECT_FALSE(app->fullscreen);
-  EXPECT_TRUE(frameUntil([&] { return window->placement().w == 900 && window->placement().h == 700; }))
-      << placementText(window->placement());
+  EXPECT_TRUE(frameUntil([&] {
+    return window->placement().w == 900 && window->placement().h == 700;
+  })) << placementText(window->placement());
 }
 
 TEST_F(ManagedAppTest, TypingInTheOneWindowFocusesTheLibraryPane) {
@@ -433,7 +441,8 @@ TEST_F(ManagedAppTest, TypingInADeckWindowRaisesTheLibraryWindow) {
   SDL_RaiseWindow(deckWindow);
   if (!frameUntil([&] { return SDL_GetKeyboardFocus() == deckWindow; }, std::chrono::seconds(5)))
     GTEST_SKIP() << "the display gives no window the keyboard";
-  ASSERT_TRUE(frameUntil([&] { return zel::test::x11WindowAbove(deckWindow, app->libraryWindow->window.get()); }));
+  ASSERT_TRUE(frameUntil(
+      [&] { return zel::test::x11WindowAbove(deckWindow, app->libraryWindow->window.get()); }));
   pushKey(idOf(deck(0).window), SDLK_z);
   ASSERT_TRUE(frame());
   EXPECT_EQ(app->libraryView->searchField.text, "z");
