@@ -176,6 +176,35 @@ TEST_F(AppTest, OneWindowToolPanesAreMadeOnceAndClosedByTheirButton) {
   EXPECT_EQ(app->windows.size(), 1u) << "no window of its own";
 }
 
+TEST_F(AppTest, PanesArrangedByHandStayUntilArrangedAutomatically) {
+  if (!start(withLayout(oneWindowLayout(1000, 800)))) return;
+  ViewHost& host = app->oneWindow->host;
+  ASSERT_TRUE(frame());
+  const Rect tiled = *host.viewRect(deck(0).pane.get());
+  app->libraryView->startArranging();
+  ASSERT_TRUE(app->libraryView->isArranging());
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(host.doneButton.label, "Done");
+  // Typing belongs to the arranging now: the arrow keys move the selected pane.
+  pushKey(idOf(app->oneWindow), SDLK_a);
+  pushKey(idOf(app->oneWindow), SDLK_RIGHT, KMOD_LSHIFT);
+  ASSERT_TRUE(frame());
+  EXPECT_TRUE(app->libraryView->searchField.text.empty());
+  ASSERT_TRUE(app->arrangement) << "one moved pane stores the whole arrangement";
+  // Stored in whole area units.
+  EXPECT_NEAR(host.viewRect(deck(0).pane.get())->x, tiled.x + 10, 0.5);
+  pushKey(idOf(app->oneWindow), SDLK_ESCAPE);
+  ASSERT_TRUE(frame());
+  EXPECT_FALSE(app->libraryView->isArranging());
+  ASSERT_TRUE(frame());
+  EXPECT_NEAR(host.viewRect(deck(0).pane.get())->x, tiled.x + 10, 0.5) << "placed where arranged";
+
+  app->libraryView->arrangeAutomatically();
+  EXPECT_FALSE(app->arrangement);
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(*host.viewRect(deck(0).pane.get()), tiled);
+}
+
 TEST_F(AppTest, ADeckPaneClosesByItsButtonUnlessItPlays) {
   if (!start(withLayout(oneWindowLayout(1000, 800)))) return;
   app->libraryView->newDeck();
@@ -405,7 +434,8 @@ TEST_F(ManagedAppTest, FullScreenRemembersTheWindowedSize) {
   AppWindow* window = app->oneWindow;
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(frameUntil([&] { return window->placement().w == 900; }));
-  app->libraryView->toggleFullscreen();
+  pushKey(idOf(window), SDLK_f, KMOD_RCTRL);
+  ASSERT_TRUE(frame());
   EXPECT_TRUE(app->fullscreen);
   EXPECT_FALSE(app->maximizedBeforeFullscreen);
   EXPECT_EQ(app->windowedWidth, 900);
