@@ -102,7 +102,7 @@ std::expected<Database, std::string> Database::open(const std::filesystem::path&
   if (auto schema = ensureSchema(*connection); !schema) return std::unexpected(schema.error());
   if (auto wal = connection->useWriteAheadLog(); !wal) return std::unexpected(wal.error());
   if (auto cache = connection->exec(pageCachePragma); !cache) return std::unexpected(cache.error());
-  if (auto search = addSearchFunction(*connection); !search) return std::unexpected(search.error());
+  if (auto sets = addTrackSetFunctions(*connection); !sets) return std::unexpected(sets.error());
 
   auto tracks = prepareTrackStatements(*connection);
   if (!tracks) return std::unexpected(tracks.error());
@@ -229,13 +229,15 @@ std::expected<std::optional<api::LibraryTrack>, std::string> Database::track(std
 }
 
 std::expected<std::vector<api::LibraryTrack>, std::string> Database::query(const api::LibraryQuery& query) {
-  const auto plan = chooseMatchPlan(*connection_, query);
+  const auto plan = chooseQueryPlan(*connection_, query);
   if (!plan) return std::unexpected(plan.error());
   const BuiltQuery built = buildTrackQuery(query, trackColumns(), *plan);
   auto statement = connection_->prepare(built.sql);
   if (!statement) return std::unexpected(statement.error());
-  for (std::size_t i = 0; i < built.parameters.size(); ++i)
-    statement->bindText(static_cast<int>(i + 1), built.parameters[i]);
+  int next = 1;
+  // The set stays alive in `built` until the rows are read.
+  if (built.ids) statement->bindPointer(next++, const_cast<TrackIdSet*>(built.ids.get()), TrackIdSet::pointerType);
+  for (const std::string& parameter : built.parameters) statement->bindText(next++, parameter);
   return collectTracks(*statement, readTrackRow);
 }
 

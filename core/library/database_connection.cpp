@@ -67,9 +67,17 @@ std::expected<void, std::string> DatabaseConnection::useWriteAheadLog() {
 }
 
 std::expected<void, std::string> DatabaseConnection::addFunction(const char* name, int arguments,
-                                                                 SqlFunction function) {
-  if (sqlite3_create_function_v2(handle_.get(), name, arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, function,
+                                                                 SqlFunction function, void* data) {
+  if (sqlite3_create_function_v2(handle_.get(), name, arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, data, function,
                                  nullptr, nullptr, nullptr) != SQLITE_OK)
+    return std::unexpected(sqliteError(handle_.get(), "cannot add database function"));
+  return {};
+}
+
+std::expected<void, std::string> DatabaseConnection::addAggregate(const char* name, int arguments,
+                                                                  SqlFunction step, SqlFinal final) {
+  if (sqlite3_create_function_v2(handle_.get(), name, arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr,
+                                 step, final, nullptr) != SQLITE_OK)
     return std::unexpected(sqliteError(handle_.get(), "cannot add database function"));
   return {};
 }

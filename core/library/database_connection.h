@@ -35,9 +35,14 @@ class DatabaseConnection {
   // Compiles the first statement of the text; the rest is ignored.
   std::expected<Statement, std::string> prepare(std::string_view sql);
   // Makes an SQL function of `arguments` arguments callable by this connection's own statements;
-  // nothing stored in the file (a trigger or a view) may call it.
+  // nothing stored in the file (a trigger or a view) may call it. `data` is what the function
+  // finds as its user data; it must outlive the connection.
   using SqlFunction = void (*)(sqlite3_context* context, int count, sqlite3_value** arguments);
-  std::expected<void, std::string> addFunction(const char* name, int arguments, SqlFunction function);
+  std::expected<void, std::string> addFunction(const char* name, int arguments, SqlFunction function,
+                                               void* data = nullptr);
+  // The same for an aggregate: `step` is called for every row, `final` once at the end.
+  using SqlFinal = void (*)(sqlite3_context* context);
+  std::expected<void, std::string> addAggregate(const char* name, int arguments, SqlFunction step, SqlFinal final);
   // Write-ahead logging with normal synchronisation: the reader reads while the writer writes.
   std::expected<void, std::string> useWriteAheadLog();
   // True while a transaction is open (the connection is not in autocommit mode).

@@ -11,6 +11,8 @@ namespace zel::core::library {
 struct FileInfo {
   std::int64_t modified = 0;  // last-write time, 100-ns ticks since 1601-01-01 UTC
   std::int64_t size = 0;      // bytes
+
+  bool operator==(const FileInfo&) const = default;
 };
 
 // The file's last-write time (links followed) and size, or "cannot read <path>: " and the

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/library/utf8_step.h"
+
 namespace zel::core::library {
 namespace {
 
@@ -44,27 +46,24 @@ constexpr std::array<const char*, foldLast - foldFirst + 1> foldTable = {
 std::string foldText(std::string_view text) {
   std::string folded;
   folded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<std::uint8_t>(text[i]);
+  while (!text.empty()) {
+    const auto byte = static_cast<std::uint8_t>(text[0]);
     if (byte < 0x80) {
       folded += (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : static_cast<char>(byte);
+      text.remove_prefix(1);
       continue;
     }
-    // Only two-byte sequences can hold U+00C0..U+017F; any other byte is copied alone, so longer
-    // sequences and stray bytes pass through unchanged.
-    const bool twoByteLead = (byte & 0xE0) == 0xC0;
-    if (twoByteLead && i + 1 < text.size() && (static_cast<std::uint8_t>(text[i + 1]) & 0xC0) == 0x80) {
-      const char32_t codePoint = (char32_t{byte} & 0x1F) << 6 | (static_cast<std::uint8_t>(text[i + 1]) & 0x3F);
-      const char* replacement =
-          codePoint >= foldFirst && codePoint <= foldLast ? foldTable[codePoint - foldFirst] : "";
-      if (*replacement != '\0')
-        folded += replacement;
-      else
-        folded.append(text.substr(i, 2));
-      ++i;
-      continue;
-    }
-    folded += static_cast<char>(byte);
+    // Only the letters of the table change; every other sequence, and every byte that is not
+    // part of one, is copied as it is.
+    const Utf8Step step = firstUtf8Step(text);
+    text.remove_prefix(step.bytes.size());
+    const char* replacement = step.codePoint && *step.codePoint >= foldFirst && *step.codePoint <= foldLast
+                                  ? foldTable[*step.codePoint - foldFirst]
+                                  : "";
+    if (*replacement != '\0')
+      folded += replacement;
+    else
+      folded.append(step.bytes);
   }
   return folded;
 }

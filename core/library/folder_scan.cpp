@@ -2,6 +2,10 @@
 
 #include "core/library/folder_scan.h"
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <system_error>
 
 #include "core/library/file_info.h"
@@ -47,16 +51,21 @@ std::expected<void, std::string> nextBatchFile(Database& writer, int& count) {
 
 // Walks one folder; false when the walk must end (a batch could not be committed or begun).
 bool scanFolder(const fs::path& folder, Database& writer, const TagReader& tagReader, ScanCounters counters,
-                const std::atomic<bool>& stop, const ScanHook& hook, int& count, FirstMessage& first) {
+                const std::atomic<bool>& stop, const ScanHook& hook, int& count, FirstMessage& first,
+                std::vector<fs::path>& unlisted) {
+  const auto cannotRead = [&](const std::error_code& error) {
+    first.record(cannotReadFolder(folder, error));
+    unlisted.push_back(folder);
+  };
   std::error_code error;
   fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
   if (error) {
-    first.record(cannotReadFolder(folder, error));
+    cannotRead(error);
     return true;
   }
   for (const fs::recursive_directory_iterator end; walk != end && !stop; walk.increment(error)) {
     if (error) {
-      first.record(cannotReadFolder(folder, error));
+      cannotRead(error);
       return true;
     }
     const fs::path& path = walk->path();
@@ -69,8 +78,62 @@ bool scanFolder(const fs::path& folder, Database& writer, const TagReader& tagRe
     hook();
   }
   // The increment that ended the walk may have failed too.
-  if (error) first.record(cannotReadFolder(folder, error));
+  if (error) cannotRead(error);
   return true;
+}
+
+// Whether a folder's entries can be read now: it exists, is a folder and can be opened.
+bool canList(const fs::path& folder) {
+  std::error_code error;
+  const fs::directory_iterator entries(folder, error);
+  return !error;
+}
+
+bool isInside(const fs::path& path, const fs::path& folder) {
+  const auto [stop, unused] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  // A trailing separator gives an empty last component.
+  return stop == folder.end() || (std::next(stop) == folder.end() && stop->empty());
+}
+
+// Which tracks the missing check may judge, by the folders that hold them.
+class ReachableFolders {
+ public:
+  ReachableFolders(const std::vector<fs::path>& folders, const std::vector<fs::path>& unlisted) {
+    for (const fs::path& folder : folders) {
+      const bool listed = std::find(unlisted.begin(), unlisted.end(), folder) == unlisted.end();
+      folders_.push_back({folder, listed && canList(folder)});
+    }
+  }
+
+  // False when a music folder holding the track cannot be listed, or, for a track outside them,
+  // the folder of its file.
+  bool judges(const fs::path& track) {
+    bool inMusicFolder = false;
+    for (const auto& [folder, reachable] : folders_) {
+      if (!isInside(track, folder)) continue;
+      if (!reachable) return false;
+      inMusicFolder = true;
+    }
+    if (inMusicFolder) return true;
+    const fs::path parent = track.parent_path();
+    const auto known = parents_.find(parent);
+    if (known != parents_.end()) return known->second;
+    return parents_.emplace(parent, canList(parent)).first->second;
+  }
+
+ private:
+  std::vector<std::pair<fs::path, bool>> folders_;
+  std::map<fs::path, bool> parents_;
+};
+
+// The file's state for the missing check: absent when nothing is there or it is no regular file
+// (links followed); none when it cannot be told (an I/O error, a folder that may not be read).
+std::optional<bool> isAbsent(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) return true;
+  if (error) return std::nullopt;
+  return status.type() != fs::file_type::regular;
 }
 
 }  // namespace
@@ -100,35 +163,59 @@ std::expected<void, std::string> scanFile(const fs::path& path, Database& writer
   return {};
 }
 
-std::string scanFolders(const std::vector<fs::path>& folders, Database& writer, const TagReader& tagReader,
+ScanOutcome scanFolders(const std::vector<fs::path>& folders, Database& writer, const TagReader& tagReader,
                         ScanCounters counters, const std::atomic<bool>& stop, const ScanHook& hook) {
   FirstMessage first;
+  std::vector<fs::path> unlisted;
   int count = 0;  // files in the open batch after its first
   for (const fs::path& folder : folders) {
     if (stop) break;
-    if (!scanFolder(folder, writer, tagReader, counters, stop, hook, count, first)) return first.text;
+    if (!scanFolder(folder, writer, tagReader, counters, stop, hook, count, first, unlisted))
+      return {first.text, unlisted};
   }
   if (writer.connection().inTransaction()) {
     if (auto committed = commitWrite(writer.connection()); !committed) first.record(committed.error());
   }
-  return first.text;
+  return {first.text, unlisted};
 }
 
-std::string markMissing(Database& writer, const std::atomic<bool>& stop) {
+std::string markMissing(Database& writer, const std::atomic<bool>& stop, const std::vector<fs::path>& unlisted,
+                        const ScanHook& hook) {
+  const auto folders = writer.folders();
+  if (!folders) return folders.error();
   const auto tracks = writer.trackFiles();
   if (!tracks) return tracks.error();
-  if (auto begun = beginWrite(writer.connection()); !begun) return begun.error();
+  ReachableFolders reachable(*folders, unlisted);
+  DatabaseConnection& connection = writer.connection();
   FirstMessage first;
+  std::size_t checked = 0;
   for (const TrackFile& track : *tracks) {
     if (stop) break;
-    const bool absent = !isRegularFile(track.path);
-    if (track.missing == absent) continue;
-    if (auto marked = writer.setMissing(track.id, absent); !marked) {
-      first.record(marked.error());
-      break;
+    // The hook may have committed the batch; the connection says whether one is open.
+    if (++checked % scanBatchFiles == 0 && connection.inTransaction()) {
+      if (auto committed = commitWrite(connection); !committed) {
+        first.record(committed.error());
+        return first.text;
+      }
     }
+    const std::optional<bool> absent = reachable.judges(track.path) ? isAbsent(track.path) : std::nullopt;
+    if (absent && *absent != track.missing) {
+      if (!connection.inTransaction()) {
+        if (auto begun = beginWrite(connection); !begun) {
+          first.record(begun.error());
+          return first.text;
+        }
+      }
+      if (auto marked = writer.setMissing(track.id, *absent); !marked) {
+        first.record(marked.error());
+        break;
+      }
+    }
+    hook();
   }
-  if (auto committed = commitWrite(writer.connection()); !committed) first.record(committed.error());
+  if (connection.inTransaction()) {
+    if (auto committed = commitWrite(connection); !committed) first.record(committed.error());
+  }
   return first.text;
 }
 

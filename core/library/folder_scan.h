@@ -44,16 +44,32 @@ bool isAudioFile(const std::filesystem::path& path);
 std::expected<void, std::string> scanFile(const std::filesystem::path& path, Database& writer,
                                           const TagReader& tagReader, ScanCounters counters);
 
+// What the walk of the folders leaves to the missing check.
+struct ScanOutcome {
+  std::string firstMessage;                    // empty when none
+  std::vector<std::filesystem::path> unlisted; // folders that could not be listed to their end
+};
+
 // Walks every folder recursively (directory links are not followed, folders that may not be
-// entered are skipped) and scans each audio file. Returns the scan's first message, empty when
-// none: a folder that cannot be read is left with "cannot read folder <folder>: <reason>", a
-// file that fails is skipped; a failed BEGIN or COMMIT of a batch ends the walk at once.
-std::string scanFolders(const std::vector<std::filesystem::path>& folders, Database& writer,
+// entered are skipped) and scans each audio file. A folder that cannot be read is left with
+// "cannot read folder <folder>: <reason>" and counted as unlisted; a file that fails is skipped;
+// a failed BEGIN or COMMIT of a batch ends the walk at once.
+ScanOutcome scanFolders(const std::vector<std::filesystem::path>& folders, Database& writer,
                         const TagReader& tagReader, ScanCounters counters, const std::atomic<bool>& stop,
                         const ScanHook& hook);
 
-// Marks every track missing whose path names no regular file, and present again when it does.
-// The flags changed before a failure or a stop are committed. The first message, empty when none.
-std::string markMissing(Database& writer, const std::atomic<bool>& stop);
+// Marks every track missing whose file is not there, and present again when it is. A track is
+// only judged when its folder can be listed: a music folder that holds it, or for a track outside
+// them (added by a playlist) the folder of its file. A folder that is itself gone or unreadable,
+// as an unplugged drive or an unmounted share is, or that the walk could not list (`unlisted`),
+// leaves its tracks as they were, so that a removal of the missing tracks cannot take them. A
+// file that cannot be looked at for another reason (an I/O error) keeps its flag too.
+//
+// Changes are written in batches of scanBatchFiles tracks, the write lock taken only for a
+// batch that changes something, and the hook is called after every track as in the walk, so
+// that the jobs and folder inserts of the user interface never wait for the whole check. The
+// flags changed before a failure or a stop are committed. The first message, empty when none.
+std::string markMissing(Database& writer, const std::atomic<bool>& stop,
+                        const std::vector<std::filesystem::path>& unlisted, const ScanHook& hook);
 
 }  // namespace zel::core::library

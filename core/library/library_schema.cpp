@@ -1,5 +1,8 @@
 #include "core/library/library_schema.h"
 
+#include <algorithm>
+#include <array>
+
 namespace zel::core::library {
 namespace {
 
@@ -19,6 +22,8 @@ namespace {
 // The full-text index keeps extra indexes of every token's first one and two characters: the
 // first letters typed are prefix queries that would otherwise merge the lists of every token
 // they begin.
+//
+// This is the first schema, version 1; the upgrades below add to it.
 constexpr const char* schemaText = R"sql(
 CREATE TABLE folders (
   path TEXT PRIMARY KEY
@@ -93,12 +98,54 @@ CREATE TRIGGER tracks_update AFTER UPDATE ON tracks BEGIN
 END;
 )sql";
 
+// Version 2: the trigram index of the folded keys and the index of the missing tracks.
+//
+// Wildcard words and field filters are GLOB patterns over the folded keys, which no b-tree
+// index serves when they may match anywhere in a key. The trigram index lists, for every three
+// characters in a row, the tracks whose any_key holds them; any_key holds every other key as one
+// of its lines. So the tracks holding all three-character pieces of a pattern's literal parts are
+// a superset of its matches, which the GLOB then tests alone. It keeps no positions (detail none):
+// the GLOB tests the order. It follows any_key only, so the updates of flags, cue points and
+// tempos that the search triggers see do not touch it.
+//
+// "Missing only" reads the few missing tracks from their own index instead of every row.
+constexpr const char* trigramText = R"sql(
+CREATE VIRTUAL TABLE tracks_trigrams USING fts5 (
+  any_key,
+  content = 'tracks', content_rowid = 'id', tokenize = 'trigram case_sensitive 1', detail = 'none', columnsize = 0
+);
+CREATE TRIGGER tracks_trigrams_insert AFTER INSERT ON tracks BEGIN
+  INSERT INTO tracks_trigrams (rowid, any_key) VALUES (new.id, new.any_key);
+END;
+CREATE TRIGGER tracks_trigrams_delete AFTER DELETE ON tracks BEGIN
+  INSERT INTO tracks_trigrams (tracks_trigrams, rowid, any_key) VALUES ('delete', old.id, old.any_key);
+END;
+CREATE TRIGGER tracks_trigrams_update AFTER UPDATE OF any_key ON tracks BEGIN
+  INSERT INTO tracks_trigrams (tracks_trigrams, rowid, any_key) VALUES ('delete', old.id, old.any_key);
+  INSERT INTO tracks_trigrams (rowid, any_key) VALUES (new.id, new.any_key);
+END;
+INSERT INTO tracks_trigrams (tracks_trigrams) VALUES ('rebuild');
+CREATE INDEX tracks_missing ON tracks (id) WHERE missing = 1;
+)sql";
+
+// What brings a file of version i + 1 to version i + 2; a new file runs every step after the
+// first schema. A stored library is only ever added to, inside the exclusive transaction, so a
+// step that fails leaves the file as it was.
+constexpr std::array<const char*, schemaVersion - 1> upgradeTexts = {trigramText};
+
+std::expected<void, std::string> upgrade(DatabaseConnection& connection, std::int64_t from) {
+  std::string text;
+  if (from == 0) text = schemaText;
+  for (std::int64_t version = std::max<std::int64_t>(from, 1); version < schemaVersion; ++version)
+    text += upgradeTexts[static_cast<std::size_t>(version - 1)];
+  return connection.exec(text + "PRAGMA user_version = " + std::to_string(schemaVersion) + ";");
+}
+
 std::expected<void, std::string> checkOrCreate(DatabaseConnection& connection) {
   const auto version = readUserVersion(connection);
   if (!version) return std::unexpected(version.error());
   if (*version == schemaVersion) return {};
-  if (*version == 0)
-    return connection.exec(std::string(schemaText) + "PRAGMA user_version = " + std::to_string(schemaVersion) + ";");
+  if (*version >= 0 && *version < schemaVersion) return upgrade(connection, *version);
   return std::unexpected("the library database was made by another version of zel (schema " +
                          std::to_string(*version) + ", this one reads " + std::to_string(schemaVersion) +
                          "); delete it and add the music folders again");

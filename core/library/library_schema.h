@@ -8,11 +8,13 @@
 
 namespace zel::core::library {
 
-// The only schema version this program reads and writes; 0 is a new, empty file.
-inline constexpr std::int64_t schemaVersion = 1;
+// The schema version this program writes; 0 is a new, empty file. Files of every earlier version
+// are brought up to it when they are opened.
+inline constexpr std::int64_t schemaVersion = 2;
 
 // Inside one exclusive transaction: creates the schema in a new file, accepts a file of this
-// version as it is, and refuses (and leaves unchanged) a file of any other version.
+// version as it is, upgrades a file of an earlier version, and refuses (and leaves unchanged) a
+// file of any other version.
 std::expected<void, std::string> ensureSchema(DatabaseConnection& connection);
 
 // The file's user_version header field.

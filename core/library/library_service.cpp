@@ -112,26 +112,45 @@ void LibraryService::requestScan() {
   workerWake_.notify_all();
 }
 
+// The synchronous reads return nothing on a failure, which the caller cannot tell from an empty
+// result; the message goes to lastError like a failed job's.
+void LibraryService::reportReadFailure(const std::string& message) {
+  std::lock_guard lock(workerMutex_);
+  lastError_ = message;
+}
+
 void LibraryService::analyze(std::int64_t trackId) {
   const auto analyzed = reader_.isAnalyzed(trackId);
-  if (!analyzed || *analyzed) return;
+  if (!analyzed) return reportReadFailure(analyzed.error());
+  if (*analyzed) return;
   auto path = reader_.trackPath(trackId);
-  if (!path || !*path) return;
+  if (!path) return reportReadFailure(path.error());
+  if (!*path) return;
   enqueueAnalysis({trackId, std::move(**path)}, true);
 }
 
 void LibraryService::analyzeAll() {
   auto tracks = reader_.unanalyzedTracks();
-  if (!tracks) return;
+  if (!tracks) return reportReadFailure(tracks.error());
   for (TrackFile& track : *tracks) enqueueAnalysis({track.id, std::move(track.path)}, false);
 }
 
 std::vector<std::uint8_t> LibraryService::waveform(std::int64_t trackId) {
-  return reader_.waveform(trackId).value_or(std::vector<std::uint8_t>{});
+  auto bytes = reader_.waveform(trackId);
+  if (!bytes) {
+    reportReadFailure(bytes.error());
+    return {};
+  }
+  return std::move(*bytes);
 }
 
 std::vector<std::filesystem::path> LibraryService::folders() {
-  return reader_.folders().value_or(std::vector<std::filesystem::path>{});
+  auto listed = reader_.folders();
+  if (!listed) {
+    reportReadFailure(listed.error());
+    return {};
+  }
+  return std::move(*listed);
 }
 
 std::expected<std::vector<api::LibraryTrack>, std::string> LibraryService::query(const api::LibraryQuery& query) {
@@ -139,7 +158,12 @@ std::expected<std::vector<api::LibraryTrack>, std::string> LibraryService::query
 }
 
 std::optional<api::LibraryTrack> LibraryService::track(std::int64_t trackId) {
-  return reader_.track(trackId).value_or(std::nullopt);
+  auto found = reader_.track(trackId);
+  if (!found) {
+    reportReadFailure(found.error());
+    return std::nullopt;
+  }
+  return std::move(*found);
 }
 
 std::expected<std::vector<api::PlaylistInfo>, std::string> LibraryService::list() { return reader_.playlists().list(); }
@@ -273,14 +297,18 @@ std::expected<void, std::string> LibraryService::importM3uJob(const std::filesys
   return {};
 }
 
-std::expected<void, std::string> LibraryService::storeAnalysisJob(const AnalysisJob& job,
+std::expected<void, std::string> LibraryService::storeAnalysisJob(const AnalysisJob& job, const FileInfo& file,
                                                                   const std::optional<double>& bpm,
                                                                   const std::vector<std::uint8_t>& waveform) {
-  // A track removed while it was analysed (or whose id now names another file) keeps nothing:
-  // the job does nothing and reports nothing.
+  // A track removed while it was analysed (or whose id now names another file), or whose file a
+  // scan has read again since (the analysis is of the file before), keeps nothing: the job does
+  // nothing and reports nothing.
   const auto path = writer_.trackPath(job.trackId);
   if (!path) return std::unexpected(path.error());
   if (!*path || **path != job.path) return {};
+  const auto state = writer_.fileState(job.path);
+  if (!state) return std::unexpected(state.error());
+  if (*state != file) return {};
   // The tempo and the waveform are stored together, so a failure leaves the track unanalysed
   // and offered again instead of analysed without its waveform.
   DatabaseConnection& connection = writer_.connection();
@@ -354,15 +382,15 @@ void LibraryService::refreshCounts() {
 void LibraryService::scan() {
   scannedFiles_.exchange(0);
   updatedFiles_.exchange(0);
-  std::string first;
-  const auto listed = writer_.folders();
-  if (listed) {
-    first = scanFolders(*listed, writer_, tagReader_, ScanCounters{scannedFiles_, updatedFiles_}, stop_,
-                        [this] { interleaveJobs(); });
+  const ScanHook hook = [this] { interleaveJobs(); };
+  ScanOutcome walked;
+  if (const auto listed = writer_.folders(); listed) {
+    walked = scanFolders(*listed, writer_, tagReader_, ScanCounters{scannedFiles_, updatedFiles_}, stop_, hook);
   } else {
-    first = listed.error();
+    walked.firstMessage = listed.error();
   }
-  keepFirst(first, markMissing(writer_, stop_));
+  std::string first = walked.firstMessage;
+  keepFirst(first, markMissing(writer_, stop_, walked.unlisted, hook));
   if (auto closed = rollBackLeftTransaction(writer_.connection()); !closed) keepFirst(first, closed.error());
   refreshCounts();
   std::lock_guard lock(workerMutex_);
@@ -415,14 +443,14 @@ void LibraryService::analysisLoop() {
     AnalysisJob job = analysisQueue_.take();
     lock.unlock();
 
-    auto result = analyzeTrack(job.path, analysisRate, stop_);
-    // Posted without the analysis mutex: the worker mutex is never taken while holding it.
-    if (result) {
-      post([this, job, result = std::move(*result)] { return storeAnalysisJob(job, result.bpm, result.waveform); });
-    } else if (!stop_) {
-      // A file that cannot be decoded counts as analysed, without tempo or waveform, so that
-      // analyzeAll does not offer it again.
-      post([this, job] { return storeAnalysisJob(job, std::nullopt, {}); });
+    auto analysed = analyzeFile(job.path, analysisRate, stop_);
+    // Posted without the analysis mutex: the worker mutex is never taken while holding it. A file
+    // that could not be read gives nothing to store: the track stays unanalysed, to be analysed
+    // again once its file is back.
+    if (analysed) {
+      post([this, job, analysed = std::move(*analysed)] {
+        return storeAnalysisJob(job, analysed.file, analysed.result.bpm, analysed.result.waveform);
+      });
     }
 
     lock.lock();

@@ -87,6 +87,7 @@ class LibraryService final : public api::Library, public api::Playlists {
   LibraryService(Database reader, Database writer, TagReader tagReader, TagWriter tagWriter);
 
   void post(Job job);
+  void reportReadFailure(const std::string& message);
   void changeEntries(std::int64_t playlistId, EntryEdit edit);
   void requestScan();
 
@@ -99,7 +100,8 @@ class LibraryService final : public api::Library, public api::Playlists {
   std::expected<void, std::string> updateTagsJob(std::int64_t trackId, const api::LibraryTagChange& change);
   std::expected<void, std::string> rescanTrackJob(std::int64_t trackId);
   std::expected<void, std::string> importM3uJob(const std::filesystem::path& path);
-  std::expected<void, std::string> storeAnalysisJob(const AnalysisJob& job, const std::optional<double>& bpm,
+  std::expected<void, std::string> storeAnalysisJob(const AnalysisJob& job, const FileInfo& file,
+                                                    const std::optional<double>& bpm,
                                                     const std::vector<std::uint8_t>& waveform);
 
   // Analysis thread, and the queue that the other threads fill.

@@ -10,6 +10,7 @@
 #include "core/library/file_info.h"
 #include "core/library/folder_scan.h"
 #include "core/library/path_text.h"
+#include "core/library/utf8_step.h"
 #include "core/library/write_transaction.h"
 
 namespace zel::core::library {
@@ -19,22 +20,20 @@ namespace fs = std::filesystem;
 
 // ---- Control characters ----
 
-// The length of the control character (Unicode's Cc: C0, DEL, and C1 as encoded in UTF-8) at the
-// start of `text`, or 0 when there is none. A line break in any of these forms would end an M3U
-// line for some reader.
-std::size_t controlLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x20 || lead == 0x7F) return 1;
-  if (lead == 0xC2 && text.size() > 1) {
-    const auto next = static_cast<unsigned char>(text[1]);
-    if (next >= 0x80 && next <= 0x9F) return 2;
-  }
-  return 0;
+// A control character (Unicode's Cc: C0, DEL and C1); a line break in any of these forms would
+// end an M3U line for some reader.
+bool isControl(const Utf8Step& step) {
+  if (!step.codePoint) return false;
+  const char32_t c = *step.codePoint;
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 bool holdsControlCharacter(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (controlLength(text.substr(i)) > 0) return true;
+  while (!text.empty()) {
+    const Utf8Step step = firstUtf8Step(text);
+    if (isControl(step)) return true;
+    text.remove_prefix(step.bytes.size());
+  }
   return false;
 }
 
@@ -42,14 +41,12 @@ std::string controlsAsSpaces(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   while (!text.empty()) {
-    const std::size_t length = controlLength(text);
-    if (length == 0) {
-      shown += text[0];
-      text.remove_prefix(1);
-      continue;
-    }
-    shown += ' ';
-    text.remove_prefix(length);
+    const Utf8Step step = firstUtf8Step(text);
+    text.remove_prefix(step.bytes.size());
+    if (isControl(step))
+      shown += ' ';
+    else
+      shown.append(step.bytes);
   }
   return shown;
 }

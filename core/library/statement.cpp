@@ -47,6 +47,11 @@ Statement& Statement::bindNull(int index) {
   return *this;
 }
 
+Statement& Statement::bindPointer(int index, void* pointer, const char* type) {
+  noteBind(sqlite3_bind_pointer(statement_.get(), index, pointer, type, nullptr));
+  return *this;
+}
+
 std::expected<bool, std::string> Statement::step() {
   if (!bindFailure_.empty()) return std::unexpected(bindFailure_);
   const int result = sqlite3_step(statement_.get());

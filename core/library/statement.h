@@ -28,6 +28,9 @@ class Statement {
   Statement& bindText(int index, std::string_view utf8);  // copied by SQLite; may hold zero bytes
   Statement& bindBlob(int index, const std::vector<std::uint8_t>& bytes);  // empty: zero-length blob, never NULL
   Statement& bindNull(int index);
+  // A pointer that only the SQL functions asking for `type` can see (SQLite's pointer passing);
+  // it must outlive the statement's run.
+  Statement& bindPointer(int index, void* pointer, const char* type);
 
   // One step: true when a row is ready, false when the statement is done, else
   // "database query failed: " and SQLite's text. Never resets.

@@ -1,12 +1,15 @@
 #include "core/library/track_analysis.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <span>
 
 #include "core/decode/open_decoder.h"
 #include "core/library/beat_tracker.h"
+#include "core/library/path_text.h"
 
 namespace zel::core::library {
 namespace {
@@ -18,6 +21,22 @@ std::uint8_t columnByte(double meanPower) {
   if (meanPower <= 0) return 0;
   const double level = std::clamp((10 * std::log10(meanPower) - floorDecibels) / -floorDecibels, 0.0, 1.0);
   return static_cast<std::uint8_t>(std::lround(level * 255));
+}
+
+// Reads the file to its end; "cannot read <path>: <reason>" when a read fails.
+std::expected<void, std::string> readToEnd(const std::filesystem::path& path) {
+  const auto cannotRead = [&](int error) {
+    return std::unexpected("cannot read " + displayPath(path) + ": " + std::generic_category().message(error));
+  };
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return cannotRead(errno);
+  std::vector<char> block(65536);
+  while (std::fread(block.data(), 1, block.size(), file) == block.size()) {
+  }
+  const int error = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (error != 0) return cannotRead(error);
+  return {};
 }
 
 }  // namespace
@@ -66,6 +85,23 @@ std::expected<AnalysisResult, std::string> analyzeTrack(const std::filesystem::p
     for (std::size_t i = 0; i < samples.size(); i += 2) addFrame(loudness, samples[i], samples[i + 1]);
   }
   return AnalysisResult{tracker.tempo(), waveformBytes(loudness)};
+}
+
+std::expected<AnalysedFile, std::string> analyzeFile(const std::filesystem::path& path, std::uint32_t sampleRate,
+                                                     const std::atomic<bool>& stop) {
+  const auto before = fileInfo(path);
+  if (!before) return std::unexpected(before.error());
+  auto result = analyzeTrack(path, sampleRate, stop);
+  if (!result) {
+    if (stop) return std::unexpected(result.error());
+    // The decoder's message does not tell a file it refuses from one it could not read.
+    if (auto read = readToEnd(path); !read) return std::unexpected(read.error());
+    result = AnalysisResult{};
+  }
+  const auto after = fileInfo(path);
+  if (!after) return std::unexpected(after.error());
+  if (*after != *before) return std::unexpected(displayPath(path) + " changed while it was analysed");
+  return AnalysedFile{*before, std::move(*result)};
 }
 
 }  // namespace zel::core::library

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/library/file_info.h"
+
 namespace zel::core::library {
 
 struct AnalysisResult {
@@ -39,5 +41,20 @@ std::vector<std::uint8_t> waveformBytes(const LoudnessAccumulator& accumulator);
 // "analysis stopped" when `stop` was set (it is read before every block of 4096 frames).
 std::expected<AnalysisResult, std::string> analyzeTrack(const std::filesystem::path& path, std::uint32_t sampleRate,
                                                         const std::atomic<bool>& stop);
+
+// An analysis to store, with the state of the file it was made of.
+struct AnalysedFile {
+  FileInfo file;
+  AnalysisResult result;
+};
+
+// The analysis that the library stores: analyzeTrack, told apart from a file that could not be
+// read. A file that is there, unchanged and readable to its end but that the decoder refuses
+// gives no tempo and no waveform, so that it is not offered again. Fails, so that nothing is
+// stored and the track is analysed another time, when the file cannot be read (a drive gone in
+// the middle: "cannot read <path>: <reason>"), when it changed while it was read ("<path>
+// changed while it was analysed"), or with "analysis stopped".
+std::expected<AnalysedFile, std::string> analyzeFile(const std::filesystem::path& path, std::uint32_t sampleRate,
+                                                     const std::atomic<bool>& stop);
 
 }  // namespace zel::core::library

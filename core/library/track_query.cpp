@@ -1,12 +1,9 @@
 #include "core/library/track_query.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
-#include <new>
+#include <optional>
 
 #include "core/library/fold_text.h"
 
@@ -19,95 +16,56 @@ bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r
 // testing them (measured on 100,000 tracks: 4 against 0.13 microseconds).
 constexpr std::int64_t readCostInWalkedEntries = 30;
 
-// The ids of the tracks a MATCH text finds. Track ids are dense (1, 2, 3, ... with the gaps of
-// removed tracks), so one bit per id from the smallest match to the largest is smaller than the
-// ids themselves and a test is one load; ids too far apart for that stay a sorted list.
-class TrackIdSet {
- public:
-  explicit TrackIdSet(std::vector<std::int64_t> ascending) {
-    if (ascending.empty()) return;
-    // Unsigned, so that the span of any two ids is defined.
-    const std::uint64_t span =
-        static_cast<std::uint64_t>(ascending.back()) - static_cast<std::uint64_t>(ascending.front());
-    if (span / 64 >= ascending.size()) {
-      ids_ = std::move(ascending);
-      return;
-    }
-    first_ = ascending.front();
-    bits_.resize(span / 64 + 1);
-    for (const std::int64_t id : ascending) {
-      const std::uint64_t offset = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(first_);
-      bits_[offset / 64] |= std::uint64_t{1} << (offset % 64);
-    }
-  }
-
-  bool contains(std::int64_t id) const {
-    if (bits_.empty()) return std::binary_search(ids_.begin(), ids_.end(), id);
-    // An id below the first wraps around to a large offset.
-    const std::uint64_t offset = static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(first_);
-    return offset / 64 < bits_.size() && (bits_[offset / 64] >> (offset % 64) & 1) != 0;
-  }
-
- private:
-  std::int64_t first_ = 0;
-  std::vector<std::uint64_t> bits_;  // bit i stands for first_ + i; empty when ids_ are kept
-  std::vector<std::int64_t> ids_;
+// One condition of a query: its term as the plain query writes it, and the set of tracks it
+// names when an index can serve it.
+struct Condition {
+  std::string term;
+  std::optional<std::string> parameter;  // for the term's ?
+  std::optional<TrackSet> set;
 };
 
-struct FinalizeStatement {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
-// The ids the MATCH text finds, or SQLite's text of the failure.
-std::expected<std::unique_ptr<TrackIdSet>, std::string> findMatches(sqlite3* connection, sqlite3_value* match) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(connection, "SELECT rowid FROM tracks_search WHERE tracks_search MATCH ?", -1, &raw,
-                         nullptr) != SQLITE_OK) {
-    sqlite3_finalize(raw);
-    return std::unexpected(std::string(sqlite3_errmsg(connection)));
-  }
-  const std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement(raw);
-  if (sqlite3_bind_value(raw, 1, match) != SQLITE_OK) return std::unexpected(std::string(sqlite3_errmsg(connection)));
-  std::vector<std::int64_t> ids;
-  int stepped = SQLITE_ROW;
-  while ((stepped = sqlite3_step(raw)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(raw, 0));
-  if (stepped != SQLITE_DONE) return std::unexpected(std::string(sqlite3_errmsg(connection)));
-  // The index lists its matches by ascending row id; sorted here only should it ever not.
-  if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
-  return std::make_unique<TrackIdSet>(std::move(ids));
+// A GLOB condition on a folded key; its trigram candidates when the pattern has three literal
+// characters in a row.
+Condition patternCondition(std::string term, std::string pattern, std::string_view text) {
+  Condition condition{std::move(term), std::move(pattern), std::nullopt};
+  if (std::string trigrams = trigramMatchText(foldText(text)); !trigrams.empty())
+    condition.set = TrackSet{TrackSetKind::patternCandidates, std::move(trigrams)};
+  return condition;
 }
 
-void deleteMatches(void* matches) { delete static_cast<TrackIdSet*>(matches); }
-
-// search_matches(id, match). The ids of the matches are kept as the match argument's auxiliary
-// data, which SQLite holds for the statement's run because the argument is a bound parameter;
-// should SQLite drop them, the next call asks the index again. Called from SQLite's C code, so
-// no exception may leave it.
-void searchMatches(sqlite3_context* context, int, sqlite3_value** arguments) {
-  const std::int64_t id = sqlite3_value_int64(arguments[0]);
-  if (const auto* kept = static_cast<const TrackIdSet*>(sqlite3_get_auxdata(context, 1)); kept != nullptr) {
-    sqlite3_result_int(context, kept->contains(id) ? 1 : 0);
-    return;
+std::vector<Condition> conditions(const api::LibraryQuery& query) {
+  std::vector<Condition> all;
+  if (std::string match = ftsMatchText(query.text); !match.empty())
+    all.push_back({"t.id IN (SELECT rowid FROM tracks_search WHERE tracks_search MATCH ?)", match,
+                   TrackSet{TrackSetKind::searchWords, match}});
+  for (const std::string_view word : splitWords(query.text))
+    if (hasWildcard(word)) all.push_back(patternCondition("t.any_key GLOB ?", anywherePattern(word), word));
+  if (!query.artist.empty())
+    all.push_back(patternCondition("t.artist_key GLOB ?", filterPattern(query.artist), query.artist));
+  if (!query.title.empty())
+    all.push_back(patternCondition("t.title_key GLOB ?", filterPattern(query.title), query.title));
+  if (!query.genre.empty())
+    all.push_back(patternCondition("t.genre_key GLOB ?", filterPattern(query.genre), query.genre));
+  if (query.missingOnly) all.push_back({"t.missing = 1", std::nullopt, TrackSet{TrackSetKind::missing, ""}});
+  if (!query.year.empty()) {
+    const std::string pattern = filterPattern(query.year);
+    all.push_back({"t.year != 0 AND CAST(t.year AS TEXT) GLOB ?", pattern, TrackSet{TrackSetKind::years, pattern}});
   }
-  try {
-    auto found = findMatches(sqlite3_context_db_handle(context), arguments[1]);
-    if (!found) {
-      sqlite3_result_error(context, found.error().c_str(), -1);
-      return;
-    }
-    sqlite3_result_int(context, (*found)->contains(id) ? 1 : 0);
-    // From here SQLite owns the ids and may free them at once.
-    sqlite3_set_auxdata(context, 1, found->release(), deleteMatches);
-  } catch (const std::bad_alloc&) {
-    sqlite3_result_error_nomem(context);
-  }
+  return all;
 }
 
-bool onlyPlainWords(const api::LibraryQuery& query) {
-  if (!query.artist.empty() || !query.title.empty() || !query.genre.empty() || !query.year.empty()) return false;
-  if (query.missingOnly) return false;
-  const auto words = splitWords(query.text);
-  return !words.empty() && std::none_of(words.begin(), words.end(), hasWildcard);
+bool namesWords(const Condition& condition) {
+  return condition.set && condition.set->kind == TrackSetKind::searchWords;
+}
+
+// The condition whose set is the n-th set of the query; none when there are fewer sets.
+const Condition* conditionOfSet(const std::vector<Condition>& all, std::size_t n) {
+  for (const Condition& condition : all) {
+    if (!condition.set) continue;
+    if (n == 0) return &condition;
+    --n;
+  }
+  return nullptr;
 }
 
 std::expected<std::int64_t, std::string> firstInteger(Statement& statement) {
@@ -186,25 +144,53 @@ std::string orderByClause(api::LibrarySort sortColumn, bool descending) {
   return "t.artist_key = '', t.artist_key" + direction + ", t.title_key";
 }
 
-BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view columns, MatchPlan plan) {
+BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view columns, QueryPlan plan) {
+  const std::vector<Condition> all = conditions(query);
   std::vector<std::string> terms;
   BuiltQuery built;
-  const auto add = [&](std::string term, std::string parameter) {
-    terms.push_back(std::move(term));
-    built.parameters.push_back(std::move(parameter));
+  const auto add = [&](std::string_view term, const std::optional<std::string>& parameter) {
+    terms.emplace_back(term);
+    if (parameter) built.parameters.push_back(*parameter);
   };
+  const auto addSetTest = [&](const TrackSet& set) { add(trackSetFunction(set.kind), set.parameter); };
 
-  if (std::string match = ftsMatchText(query.text); !match.empty())
-    add(plan == MatchPlan::walkSortOrder ? "search_matches(t.id, ?)"
-                                         : "t.id IN (SELECT rowid FROM tracks_search WHERE tracks_search MATCH ?)",
-        std::move(match));
-  for (const std::string_view word : splitWords(query.text))
-    if (hasWildcard(word)) add("t.any_key GLOB ?", anywherePattern(word));
-  if (!query.artist.empty()) add("t.artist_key GLOB ?", filterPattern(query.artist));
-  if (!query.title.empty()) add("t.title_key GLOB ?", filterPattern(query.title));
-  if (!query.genre.empty()) add("t.genre_key GLOB ?", filterPattern(query.genre));
-  if (query.missingOnly) terms.push_back("t.missing = 1");
-  if (!query.year.empty()) add("t.year != 0 AND CAST(t.year AS TEXT) GLOB ?", filterPattern(query.year));
+  const Condition* read = plan.kind == PlanKind::readSet ? conditionOfSet(all, plan.set) : nullptr;
+  if (read != nullptr && !namesWords(*read)) {
+    // The set's tracks drive; the search words, when there are any, are then tested like a set.
+    add("t.id IN (" + std::string(trackSetSelect(read->set->kind)) + ")",
+        read->set->kind == TrackSetKind::missing ? std::nullopt : std::optional(read->set->parameter));
+    for (const Condition& condition : all) {
+      if (namesWords(condition))
+        addSetTest(*condition.set);
+      else
+        add(condition.term, condition.parameter);
+    }
+  } else if ((plan.kind == PlanKind::readIds || plan.kind == PlanKind::walkIds) && plan.ids) {
+    // The tracks in every set hold the search words' matches exactly; the other conditions still
+    // narrow their candidates.
+    if (plan.kind == PlanKind::walkIds) {
+      terms.emplace_back("in_track_ids(t.id, ?)");
+      built.ids = plan.ids;
+    } else {
+      std::string list = "t.id IN (";
+      for (const std::int64_t id : plan.ids->ascending()) {
+        if (list.back() != '(') list += ", ";
+        list += std::to_string(id);
+      }
+      terms.push_back(list + ")");
+    }
+    for (const Condition& condition : all)
+      if (!namesWords(condition)) add(condition.term, condition.parameter);
+  } else if (const Condition* tested = conditionOfSet(all, plan.set);
+             plan.kind == PlanKind::walkSortOrder && tested != nullptr) {
+    // The set first, so that SQLite tests it on the sort index's entry before reading the track's
+    // row; the search words are wholly tested by theirs.
+    addSetTest(*tested->set);
+    for (const Condition& condition : all)
+      if (!namesWords(condition)) add(condition.term, condition.parameter);
+  } else {
+    for (const Condition& condition : all) add(condition.term, condition.parameter);
+  }
 
   built.sql = "SELECT ";
   built.sql += columns;
@@ -221,6 +207,13 @@ BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view colu
   return built;
 }
 
+std::vector<TrackSet> trackSets(const api::LibraryQuery& query) {
+  std::vector<TrackSet> sets;
+  for (Condition& condition : conditions(query))
+    if (condition.set) sets.push_back(std::move(*condition.set));
+  return sets;
+}
+
 std::uint64_t manyMatches(std::int64_t largestTrackId) {
   // Reading this many matches costs as much as walking every track. From here on walking is never
   // the slower plan, wherever the matches stand in the sort; when they are spread through it,
@@ -229,26 +222,55 @@ std::uint64_t manyMatches(std::int64_t largestTrackId) {
   return static_cast<std::uint64_t>(std::max<std::int64_t>(1, tracks / readCostInWalkedEntries + 1));
 }
 
-std::expected<MatchPlan, std::string> chooseMatchPlan(DatabaseConnection& connection, const api::LibraryQuery& query) {
-  if (query.limit == 0 || !onlyPlainWords(query)) return MatchPlan::readMatches;
+std::uint64_t denseMatches(std::int64_t largestTrackId) {
+  // In a set this large the walk meets a match every few tracks, so that testing the rows it
+  // reads costs less than reading the set: about 1.5 microseconds a row against 0.1 a member
+  // (measured on 100,000 tracks: the year filter "19", in 60 % of them, takes 2 ms tested on the
+  // rows and 10 ms read as a set).
+  const std::int64_t tracks = std::max<std::int64_t>(largestTrackId, 0);
+  return std::max(manyMatches(largestTrackId), static_cast<std::uint64_t>(tracks / 5 * 2));
+}
+
+std::expected<QueryPlan, std::string> chooseQueryPlan(DatabaseConnection& connection, const api::LibraryQuery& query) {
+  if (query.limit == 0) return QueryPlan{};
+  const std::vector<TrackSet> sets = trackSets(query);
+  if (sets.empty()) return QueryPlan{};
   // Ids are never reused, so the largest is at least the number of tracks; it costs one step.
   auto largest = connection.prepare("SELECT max(id) FROM tracks");
   if (!largest) return std::unexpected(largest.error());
   const auto largestId = firstInteger(*largest);
   if (!largestId) return std::unexpected(largestId.error());
+
   const std::uint64_t many = manyMatches(*largestId);
+  const std::uint64_t dense = denseMatches(*largestId);
+  std::uint64_t fewest = many;
+  std::optional<std::size_t> smallest;
+  std::vector<std::size_t> tested;  // the large sets worth reading before the walk
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    // The search words have no test of their own on a row, so their set is read however large.
+    const bool words = sets[i].kind == TrackSetKind::searchWords;
+    const auto count = countTrackSet(connection, sets[i], words ? many : dense);
+    if (!count) return std::unexpected(count.error());
+    if (words || *count < dense) tested.push_back(i);
+    if (*count >= fewest) continue;
+    fewest = *count;
+    smallest = i;
+  }
+  if (smallest) return QueryPlan{PlanKind::readSet, *smallest};
+  if (tested.empty()) return QueryPlan{};
+  if (tested.size() == 1) return QueryPlan{PlanKind::walkSortOrder, tested[0]};
 
-  auto counted = connection.prepare(
-      "SELECT count(*) FROM (SELECT 1 FROM tracks_search WHERE tracks_search MATCH ? LIMIT ?)");
-  if (!counted) return std::unexpected(counted.error());
-  counted->bindText(1, ftsMatchText(query.text)).bindInt64(2, static_cast<std::int64_t>(many));
-  const auto matches = firstInteger(*counted);
-  if (!matches) return std::unexpected(matches.error());
-  return static_cast<std::uint64_t>(*matches) >= many ? MatchPlan::walkSortOrder : MatchPlan::readMatches;
-}
-
-std::expected<void, std::string> addSearchFunction(DatabaseConnection& connection) {
-  return connection.addFunction("search_matches", 2, searchMatches);
+  std::shared_ptr<TrackIdSet> common;
+  for (const std::size_t i : tested) {
+    auto read = readTrackSet(connection, sets[i]);
+    if (!read) return std::unexpected(read.error());
+    if (common)
+      common->keepOnly(**read);
+    else
+      common = std::move(*read);
+  }
+  const PlanKind kind = common->size() < manyMatches(*largestId) ? PlanKind::readIds : PlanKind::walkIds;
+  return QueryPlan{kind, 0, std::move(common)};
 }
 
 }  // namespace zel::core::library

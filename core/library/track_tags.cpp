@@ -59,6 +59,16 @@ std::string_view stemOf(std::string_view name) {
   return name.substr(0, dot);
 }
 
+// A damaged header can make TagLib's length overflow (an MP3 whose frame count, or an Ogg file
+// whose last granule position, is far too large comes back as -2147483648 ms). Such a length, and
+// any other that no track has, counts as unknown rather than being shown and sorted as a length.
+constexpr int longestTrackMilliseconds = 24 * 60 * 60 * 1000;
+
+double lengthSeconds(int milliseconds) {
+  if (milliseconds <= 0 || milliseconds > longestTrackMilliseconds) return 0;
+  return milliseconds / 1000.0;
+}
+
 std::string trimSpaces(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -82,7 +92,7 @@ TrackTags readTags(const std::filesystem::path& path) {
     }
     if (const auto genre = id3v1CommentGenre(file.file())) tags.genre = utf8(*genre);
     if (const TagLib::AudioProperties* audio = file.audioProperties(); audio != nullptr)
-      tags.duration = audio->lengthInMilliseconds() / 1000.0;
+      tags.duration = lengthSeconds(audio->lengthInMilliseconds());
   }
   return fillTagsFromFileName(std::move(tags), path);
 }

@@ -17,7 +17,46 @@ std::optional<SDL_SysWMinfo> x11Info(SDL_Window* window) {
   return info;
 }
 
+// The window's ancestor that is a child of the root: its frame under a window manager.
+std::optional<Window> topLevelOf(Display* display, Window window) {
+  while (true) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return std::nullopt;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+}
+
 }  // namespace
+
+bool x11WindowAbove(SDL_Window* upper, SDL_Window* lower) {
+  const auto upperInfo = x11Info(upper);
+  const auto lowerInfo = x11Info(lower);
+  if (!upperInfo || !lowerInfo) return false;
+  Display* display = upperInfo->info.x11.display;
+  const auto upperTop = topLevelOf(display, upperInfo->info.x11.window);
+  const auto lowerTop = topLevelOf(display, lowerInfo->info.x11.window);
+  if (!upperTop || !lowerTop) return false;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+    return false;
+  // Bottom first.
+  int upperAt = -1;
+  int lowerAt = -1;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (children[i] == *upperTop) upperAt = static_cast<int>(i);
+    if (children[i] == *lowerTop) lowerAt = static_cast<int>(i);
+  }
+  if (children != nullptr) XFree(children);
+  return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
 
 bool x11WindowViewable(SDL_Window* window) {
   const auto info = x11Info(window);

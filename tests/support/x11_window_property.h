@@ -23,4 +23,8 @@ std::optional<X11WindowProperty> x11WindowProperty(SDL_Window* window, const std
 // Whether the X server shows the window (mapped, with a window manager also its frame).
 bool x11WindowViewable(SDL_Window* window);
 
+// Whether the first window (or the frame the window manager put around it) lies above the
+// second in the screen's stacking order.
+bool x11WindowAbove(SDL_Window* upper, SDL_Window* lower);
+
 }  // namespace zel::test

@@ -1,6 +1,6 @@
 // Query latency of the library on 100,000 synthetic tracks: the views the user waits for while
-// typing. Prints the median and the 95th percentile of each query in milliseconds; the goal is
-// one frame (16 ms) for the default view, word searches and sorts. Then what the indexes cost
+// typing. Prints the median and the worst of each query in milliseconds; the goal is one frame
+// (16 ms) for every query, the worst run included. Then what the indexes cost
 // the writer: the upserts of a scan of 20,000 files (committed every 100 files as the folder scan
 // does, and every 1000), into an empty library and into this one, a rescan of 20,000 changed
 // files, the tempos of 20,000 tracks, and the size of the file.
@@ -177,7 +177,7 @@ double fileMiB(Database& db, const std::filesystem::path& path) {
 
 struct Figures {
   double medianMs;
-  double p95Ms;
+  double worstMs;
   std::size_t rows;
 };
 
@@ -193,17 +193,17 @@ Figures measure(Database& db, const api::LibraryQuery& query) {
     if (i >= 3) times.push_back(ms);
   }
   std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times[static_cast<std::size_t>(0.95 * (times.size() - 1))], rows};
+  return {times[times.size() / 2], times.back(), rows};
 }
 
 void print(const std::string& what, const Figures& figures) {
-  std::printf("%-60s %9.2f %9.2f %7zu\n", what.c_str(), figures.medianMs, figures.p95Ms, figures.rows);
+  std::printf("%-60s %9.2f %9.2f %7zu\n", what.c_str(), figures.medianMs, figures.worstMs, figures.rows);
 }
 
 const char* const sortNames[] = {"artist", "title", "genre", "year", "duration", "bpm"};
 
 void measureQueries(Database& db) {
-  std::printf("%-60s %9s %9s %7s\n", "query (limit 1000)", "median ms", "p95 ms", "rows");
+  std::printf("%-60s %9s %9s %7s\n", "query (limit 1000)", "median ms", "worst ms", "rows");
   api::LibraryQuery query;
   print("default view (artist)", measure(db, query));
 
@@ -233,16 +233,22 @@ void measureQueries(Database& db) {
     print(std::string("search: ") + search[0] + " \"" + search[1] + "\"", measure(db, query));
   }
 
-  query = {};
-  query.genre = "house";
-  print("filter: genre house", measure(db, query));
-  query = {};
-  query.artist = "kalo";
-  print("filter: artist kalo", measure(db, query));
-  query = {};
-  query.year = "199?";
-  print("filter: year 199?", measure(db, query));
-
+  const struct {
+    const char* what;
+    api::LibraryQuery query;
+  } filters[] = {
+      {"filter: genre house", {.genre = "house"}},
+      {"filter: artist kalo", {.artist = "kalo"}},
+      {"filter: title mix", {.title = "mix"}},
+      {"filter: year 199?", {.year = "199?"}},
+      {"filter: year 19", {.year = "19"}},
+      {"filter: missing only, none missing", {.missingOnly = true}},
+      {"filter: genre house and year 199?", {.genre = "house", .year = "199?"}},
+      {"filter: artist in no track (\"qqq\")", {.artist = "qqq"}},
+      {"search \"m\" and filter genre techno", {.text = "m", .genre = "techno"}},
+      {"search \"*mel*\" and filter year 19", {.text = "*mel*", .year = "19"}},
+  };
+  for (const auto& filter : filters) print(filter.what, measure(db, filter.query));
   for (int sort = 0; sort < 6; ++sort) {
     for (const bool descending : {false, true}) {
       query = {};
@@ -261,6 +267,12 @@ void measureQueries(Database& db) {
             measure(db, query));
     }
   }
+
+  // Patterns without three characters in a row have no index to narrow them: each track is
+  // tested in the sort order, which reads the whole library when few tracks match.
+  std::printf("\n%-60s\n", "outside the goal: patterns without three letters in a row");
+  print("search: one wildcard word, in no track \"*q?q*\"", measure(db, {.text = "*q?q*"}));
+  print("filter: genre of two letters, in no track \"qz\"", measure(db, {.genre = "qz"}));
 }
 
 void printWrite(const char* what, int count, double seconds) {

@@ -34,8 +34,6 @@ constexpr float kTooltipOffsetX = 12;
 constexpr float kTooltipOffsetY = 20;
 constexpr float kTooltipGapAbove = 4;
 
-bool isPane(const HostEntry& entry) { return entry.requested.has_value() && !entry.modal; }
-
 }  // namespace
 
 ViewHost::ViewHost() : clock(steadyClock()) {}
@@ -54,6 +52,8 @@ void ViewHost::removeView(View* view) {
   entries.erase(it);
   if (focused == view) focused = nullptr;
   if (selectedPane == view) selectedPane = nullptr;
+  // A pane that goes while it is dragged takes its drag with it.
+  if (dragActive && drag.pane == view) dragActive = false;
   // The removed view still exists here (its owner frees it after this call), so its captured
   // widgets can still be released.
   rebuildWidgets();
@@ -117,7 +117,7 @@ View* ViewHost::focusTarget() const {
 std::vector<Rect> ViewHost::paneRects() const {
   std::vector<Rect> panes;
   for (const HostEntry& entry : entries)
-    if (isPane(entry)) panes.push_back(entry.rect);
+    if (entry.isPane()) panes.push_back(entry.rect);
   return panes;
 }
 
@@ -161,7 +161,17 @@ void ViewHost::draw(Canvas& canvas) {
   if (logoShown) canvas.drawLogo(Logo::Wide, logoRect, kWatermarkAlpha);
   // The focus frame goes under the first modal dialog, so a dialog covers it.
   bool frameDrawn = false;
-  for (const HostEntry* entry : drawOrder()) {
+  std::vector<const HostEntry*> order = drawOrder();
+  if (arranging && dragActive) {
+    // The pane being dragged is drawn above the other panes (still under a dialog), so the user
+    // sees what they carry when it passes over another pane.
+    const auto dragged = std::ranges::find(order, drag.pane, &HostEntry::view);
+    if (dragged != order.end() && !(*dragged)->modal) {
+      const auto firstModal = std::ranges::find(order, true, &HostEntry::modal);
+      std::rotate(dragged, dragged + 1, firstModal);
+    }
+  }
+  for (const HostEntry* entry : order) {
     if (entry->modal && !frameDrawn) {
       drawFocusFrame(canvas);
       frameDrawn = true;
@@ -232,13 +242,14 @@ void ViewHost::placeLogo() {
 
 void ViewHost::drawFocusFrame(Canvas& canvas) const {
   if (arranging) return;
-  const auto panes = std::ranges::count_if(entries, isPane);
+  const auto panes = std::ranges::count_if(entries, &HostEntry::isPane);
   if (panes < 2) return;
   const HostEntry* target = entryOf(focusTarget());
-  if (target == nullptr || !isPane(*target)) return;
-  const Rect& r = target->rect;
-  const Color colour = palette().focusOutline;
-  const float t = kFocusFrameWidth;
+  if (target == nullptr || !target->isPane()) return;
+  drawInnerFrame(canvas, target->rect, palette().focusOutline, kFocusFrameWidth);
+}
+
+void ViewHost::drawInnerFrame(Canvas& canvas, const Rect& r, Color colour, float t) {
   canvas.fillRect(Rect{r.x, r.y, r.w, t}, colour);
   canvas.fillRect(Rect{r.x, r.y + r.h - t, r.w, t}, colour);
   canvas.fillRect(Rect{r.x, r.y, t, r.h}, colour);

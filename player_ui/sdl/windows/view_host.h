@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "player_ui/sdl/input/edit_command.h"
 #include "player_ui/sdl/input/key_input.h"
 #include "player_ui/sdl/input/pointer_event.h"
 #include "player_ui/sdl/toolkit/draw/canvas.h"
@@ -56,6 +57,18 @@ class ViewHost {
   void onContextClick(Point p);
   bool wantsTextInput() const;
 
+  // The arranging mode, in which the user moves and resizes the panes by hand: every pointer and
+  // key goes to the arranging, a veil and a grid lie over the views, and a Done button ends it.
+  // Starting again replaces the callbacks of a running arranging mode.
+  void startArranging(ArrangeCallbacks callbacks);
+  void stopArranging();
+  // The pane after the selected one in adding order (before it when backward), wrapping round;
+  // the first (the last) when none is selected or the selected one has gone.
+  void selectNextPane(bool backward);
+  // Moves the selected pane by an arrow key (10 units with Shift), or resizes it with Ctrl, when
+  // it stays inside the area, keeps the smallest pane size and overlaps no other pane.
+  void nudgeSelectedPane(EditCommand command);
+
   // Ends every pointer capture (each held widget gets its release away from every widget, so
   // nothing is left held), empties the router and collects the widgets of every view again.
   void rebuildWidgets();
@@ -89,13 +102,23 @@ class ViewHost {
   Rect arrangingArea() const { return arrangeArea.value_or(hostRect); }
   void placeLogo();
   void drawFocusFrame(Canvas& canvas) const;
+  // Four strips of the given thickness just inside the rectangle.
+  static void drawInnerFrame(Canvas& canvas, const Rect& r, Color colour, float thickness);
   void drawTooltip(Canvas& canvas);
 
   // The arranging mode's own handling of the pointer and the keys, and what it draws over the
   // views; only called while arranging.
   void arrangePointer(const PointerEvent& event);
+  void grabPane(const PointerEvent& event);
+  void dragPane(const PointerEvent& event);
+  void dropPane(const PointerEvent& event);
+  void endDonePress();
   void arrangeKey(const KeyInput* key);
   void drawArrangeOverlay(Canvas& canvas);
+  // The panes' rectangles other than the given pane's: laid out, or requested.
+  std::vector<Rect> otherPaneRects(const View* pane, bool requested) const;
+  // Tells the application where a pane went.
+  void reportRect(const View& pane, const Rect& rect);
 };
 
 }  // namespace zel::player_ui::sdl

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/library/library_schema.h"
+#include "core/library/track_query.h"
 #include "tests/core/library/test_files.h"
 #include "tests/core/library/test_library.h"
 
@@ -41,6 +42,7 @@ TEST(DatabaseOpen, MakesTheSchemaOnceAndLeavesItAloneOnTheNextOpen) {
         {"table", "playlists"},
         {"table", "playlist_entries"},
         {"table", "tracks_search"},
+        {"table", "tracks_trigrams"},
         {"index", "tracks_by_artist_title"},
         {"index", "tracks_by_artist_view"},
         {"index", "tracks_by_artist_view_descending"},
@@ -55,13 +57,17 @@ TEST(DatabaseOpen, MakesTheSchemaOnceAndLeavesItAloneOnTheNextOpen) {
         {"index", "tracks_by_bpm_view"},
         {"index", "tracks_by_bpm_view_descending"},
         {"index", "playlist_entries_by_track"},
+        {"index", "tracks_missing"},
         {"trigger", "tracks_insert"},
         {"trigger", "tracks_delete"},
         {"trigger", "tracks_update"},
+        {"trigger", "tracks_trigrams_insert"},
+        {"trigger", "tracks_trigrams_delete"},
+        {"trigger", "tracks_trigrams_update"},
     };
     const auto objects = schemaObjects(db);
     for (const auto& object : expected) EXPECT_TRUE(objects.contains(object)) << object.second;
-    EXPECT_EQ(readUserVersion(db.connection()).value(), 1);
+    EXPECT_EQ(readUserVersion(db.connection()).value(), 2);
     auto mode = db.connection().prepare("PRAGMA journal_mode").value();
     ASSERT_TRUE(mode.step().value());
     EXPECT_EQ(mode.columnText(0), "wal");
@@ -78,7 +84,7 @@ TEST(DatabaseOpen, LeavesAFileOfAnotherVersionByteForByte) {
   const struct {
     std::int64_t version;
     bool writeAheadLog;
-  } cases[] = {{2, false}, {2, true}, {-5, false}};
+  } cases[] = {{3, false}, {3, true}, {-5, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
     zel::test::TempDir dir;
@@ -97,7 +103,7 @@ TEST(DatabaseOpen, LeavesAFileOfAnotherVersionByteForByte) {
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.error(), "the library database was made by another version of zel (schema " +
                                   std::to_string(c.version) +
-                                  ", this one reads 1); delete it and add the music folders again");
+                                  ", this one reads 2); delete it and add the music folders again");
     EXPECT_EQ(readBytes(path), before);
     EXPECT_FALSE(std::filesystem::exists(dir.file("library.db-wal")));
   }
@@ -115,6 +121,85 @@ TEST(DatabaseOpen, AFailedSchemaCreationIsRolledBackWhole) {
   const auto opened = Database::open(path);
   ASSERT_FALSE(opened);
   EXPECT_EQ(opened.error(), "database command failed: table playlists already exists");
+  EXPECT_EQ(readBytes(path), before);
+}
+
+// A library as the first version stored it: today's schema less what version 2 added.
+void makeFirstVersion(const std::filesystem::path& path) {
+  auto connection = DatabaseConnection::open(path).value();
+  ASSERT_TRUE(connection.exec(
+      "DROP TRIGGER tracks_trigrams_insert; DROP TRIGGER tracks_trigrams_delete; DROP TRIGGER tracks_trigrams_update;"
+      " DROP TABLE tracks_trigrams; DROP INDEX tracks_missing; PRAGMA user_version = 1;"));
+}
+
+TEST(DatabaseOpen, AStoredLibraryOfTheFirstVersionIsUpgradedAndLosesNothing) {
+  zel::test::TempDir dir;
+  const auto path = dir.file("library.db");
+  std::int64_t cued = 0;
+  {
+    auto db = Database::open(path).value();
+    ASSERT_TRUE(db.addFolder("/music"));
+    ASSERT_TRUE(db.upsertTrack("/music/a.mp3", {1, 1}, tags("Kalo Band", "First"), Analysis::drop));
+    cued = db.trackIdByPath("/music/a.mp3").value().value();
+    ASSERT_TRUE(db.upsertTrack("/music/b.mp3", {1, 1}, tags("Other", "Second", "", "Deep House", 1995), Analysis::drop));
+    ASSERT_TRUE(db.setCue(cued, 12.5));
+    ASSERT_TRUE(db.storeAnalysis(cued, 124.0, {7, 8, 9}));
+    ASSERT_TRUE(db.setMissing(cued, true));
+    const std::int64_t playlist = db.playlists().insert("Set").value();
+    const std::vector<std::int64_t> entries = {cued, cued};
+    ASSERT_TRUE(db.playlists().setEntries(playlist, entries));
+  }
+  makeFirstVersion(path);
+
+  auto db = Database::open(path);
+  ASSERT_TRUE(db) << db.error();
+  EXPECT_EQ(readUserVersion(db->connection()).value(), 2);
+  EXPECT_EQ(db->trackCount().value(), 2);
+  EXPECT_EQ(db->folders().value(), std::vector<std::filesystem::path>{"/music"});
+  const auto track = db->track(cued).value().value();
+  EXPECT_EQ(track.cue, 12.5);
+  EXPECT_EQ(track.bpm, 124.0);
+  EXPECT_TRUE(track.missing);
+  EXPECT_EQ(db->waveform(cued).value(), (std::vector<std::uint8_t>{7, 8, 9}));
+  EXPECT_EQ(db->playlists().entries(db->playlists().idByName("Set").value().value()).value(),
+            (std::vector<std::int64_t>{cued, cued}));
+
+  // The new indexes hold the stored tracks, and follow the changes after the upgrade.
+  const auto found = [&](const api::LibraryQuery& query) {
+    const auto rows = db->query(query);
+    EXPECT_TRUE(rows) << rows.error();
+    std::vector<std::int64_t> ids;
+    for (const auto& row : rows.value_or(std::vector<api::LibraryTrack>{})) ids.push_back(row.id);
+    return ids;
+  };
+  for (const api::LibraryQuery& query : {api::LibraryQuery{.artist = "kalo"}, api::LibraryQuery{.missingOnly = true},
+                                         api::LibraryQuery{.text = "*irs*"}}) {
+    const std::vector<TrackSet> sets = trackSets(query);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(readTrackSet(db->connection(), sets[0]).value()->ascending(), std::vector<std::int64_t>{cued});
+    EXPECT_EQ(found(query), std::vector<std::int64_t>{cued});
+  }
+  ASSERT_TRUE(db->upsertTrack("/music/a.mp3", {2, 2}, tags("Renamed", "First"), Analysis::keep));
+  ASSERT_TRUE(db->setMissing(cued, false));
+  EXPECT_EQ(found({.artist = "kalo"}), std::vector<std::int64_t>{});
+  EXPECT_EQ(found({.artist = "renamed"}), std::vector<std::int64_t>{cued});
+  EXPECT_EQ(found({.missingOnly = true}), std::vector<std::int64_t>{});
+}
+
+TEST(DatabaseOpen, AnUpgradeThatFailsLeavesTheFileAsItWas) {
+  zel::test::TempDir dir;
+  const auto path = dir.file("library.db");
+  { auto db = Database::open(path).value(); }
+  makeFirstVersion(path);
+  {
+    // Another program's table, in the way of the new index.
+    auto other = DatabaseConnection::open(path).value();
+    ASSERT_TRUE(other.exec("CREATE TABLE tracks_trigrams (x); PRAGMA journal_mode = DELETE;"));
+  }
+  const std::string before = readBytes(path);
+  const auto opened = Database::open(path);
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error(), "database command failed: table tracks_trigrams already exists");
   EXPECT_EQ(readBytes(path), before);
 }
 

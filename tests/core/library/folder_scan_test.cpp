@@ -3,6 +3,7 @@
 // a folder or a change while a scan runs.
 
 #include "core/library/folder_scan.h"
+#include "core/library/file_info.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -181,7 +182,7 @@ void PrintTo(const SpoiledFolder& folder, std::ostream* out) { *out << folder.na
 
 class UnreadableFolderTest : public ScanTest, public ::testing::WithParamInterface<SpoiledFolder> {};
 
-TEST_P(UnreadableFolderTest, GivesTheScanErrorAndItsTracksGoMissingUntilTheyAreBack) {
+TEST_P(UnreadableFolderTest, GivesTheScanErrorAndLeavesItsTracksAsTheyWere) {
   const fs::path other = dir_.file("other");
   fs::create_directories(other);
   const auto writeOther = [&](const char* name) {
@@ -189,30 +190,43 @@ TEST_P(UnreadableFolderTest, GivesTheScanErrorAndItsTracksGoMissingUntilTheyAreB
   };
   for (const char* name : {"0.wav", "1.wav", "2.wav"}) writeOther(name);
   writeFile("kept.wav");
+  writeFile("gone.wav");
   open();
   ASSERT_TRUE(library().addFolder(other));
   scanMusic();
   const fs::path stored = fs::canonical(other);
   const std::int64_t cued = idOf(other / "1.wav");
   library().setCuePoint(cued, 12.5);
+  library().playlists().create("Set");
+  waitIdle();
+  const std::int64_t set = library().playlists().list().value().at(0).id;
+  library().playlists().add(set, {cued, idOf(other / "2.wav")});
   waitIdle();
 
+  // The drive is unplugged, and a file of the other folder is deleted: only that one is missing,
+  // and removing the missing tracks takes none of the unreachable folder's.
   GetParam().spoil(other);
+  fs::remove(music() / "gone.wav");
   library().rescan();
   api::LibraryStatus status = waitIdle();
   EXPECT_EQ(status.scanError, "cannot read folder " + stored.string() + ": " + GetParam().reason);
-  EXPECT_EQ(status.missingCount, 3);
+  EXPECT_EQ(status.missingCount, 1);
+  EXPECT_FALSE(library().track(cued)->missing);
+  library().removeMissing();
+  status = waitIdle();
   EXPECT_EQ(status.trackCount, 4);
-  EXPECT_FALSE(library().track(idOf(music() / "kept.wav"))->missing);
+  EXPECT_EQ(library().playlists().tracks(set).value().size(), 2u);
 
-  // One file back: present again, with its cue point.
+  // The drive is back with one file less: its folder is listed, so the file not there is missing.
   fs::remove_all(other);
   fs::create_directories(other);
   writeOther("1.wav");
+  writeOther("0.wav");
   library().rescan();
   status = waitIdle();
   EXPECT_EQ(status.scanError, "");
-  EXPECT_EQ(status.missingCount, 2);
+  EXPECT_EQ(status.missingCount, 1);
+  EXPECT_TRUE(library().track(idOf(other / "0.wav")));
   const auto back = library().track(cued);
   ASSERT_TRUE(back);
   EXPECT_FALSE(back->missing);
@@ -230,6 +244,70 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "Not a directory"}),
     [](const ::testing::TestParamInfo<SpoiledFolder>& info) { return std::string(info.param.name); });
+
+TEST_F(ScanTest, ATrackOutsideTheFoldersIsJudgedByTheFolderOfItsFile) {
+  // A playlist added a file that lies outside the music folders.
+  const fs::path outside = dir_.file("outside");
+  fs::create_directories(outside);
+  zel::test::writeAudioFile(outside / "x.wav", zel::test::silence(64), zel::test::AudioFileType::wav);
+  fixtures::writeBytes(dir_.file("list.m3u"), (outside / "x.wav").string() + "\n");
+  open();
+  library().playlists().importM3u(dir_.file("list.m3u"));
+  scanMusic();
+  ASSERT_EQ(library().status().trackCount, 1);
+
+  fs::remove_all(outside);
+  library().rescan();
+  EXPECT_EQ(waitIdle().missingCount, 0) << "its folder is gone: the track stays as it was";
+  fs::create_directories(outside);
+  library().rescan();
+  EXPECT_EQ(waitIdle().missingCount, 1) << "its folder is there, the file is not";
+}
+
+TEST_F(ScanTest, AFolderAddedDuringTheMissingCheckDoesNotWaitForIt) {
+  constexpr int tracks = 10000;  // enough that the check outlasts the polls below by far
+  const fs::path present = fs::canonical(writeFile("present.wav"));
+  std::int64_t presentId = 0;
+  {
+    // A large library whose files are gone from a folder that is still there, and one file that is.
+    Database side = observer();
+    ASSERT_TRUE(side.addFolder(fs::canonical(music())));
+    ASSERT_TRUE(side.upsertTrack(present, fileInfo(present).value(), TrackTags{}, Analysis::drop));
+    presentId = side.trackIdByPath(present).value().value();
+    ASSERT_TRUE(side.connection().exec("BEGIN"));
+    for (int i = 0; i < tracks; ++i) {
+      ASSERT_TRUE(side.upsertTrack(fs::canonical(music()) / ("gone " + std::to_string(i) + ".wav"), {1, 1},
+                                   TrackTags{"A", "T", "", "", 0, 0}, Analysis::drop));
+    }
+    ASSERT_TRUE(side.connection().exec("COMMIT"));
+  }
+  Gate writing;
+  onWrite_ = [&](const fs::path&, const api::LibraryTagChange&) -> std::expected<void, std::string> {
+    writing.open();
+    EXPECT_TRUE(release_.waitFor());
+    return {};
+  };
+  open();
+  library().rescan();
+
+  // Once the check has committed its first batch, a change queued now runs inside the check
+  // and holds it there.
+  Database reader = observer();
+  ASSERT_TRUE(eventually([&] { return reader.missingCount().value() >= scanBatchFiles; }));
+  library().updateTags(presentId, {.genre = "House"});
+  ASSERT_TRUE(writing.waitFor());
+
+  const fs::path more = dir_.file("more");
+  fs::create_directories(more);
+  const auto added = library().addFolder(more);
+  EXPECT_TRUE(added) << added.error();
+  EXPECT_LT(reader.missingCount().value(), tracks) << "the check was still running";
+  release_.open();
+  const api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.missingCount, tracks);
+  EXPECT_EQ(status.lastError, "");
+  EXPECT_EQ(library().folders().size(), 2u);
+}
 
 TEST_F(ScanTest, AFolderAddedDuringAScanLosesNothing) {
   writeFiles(250);

@@ -2,6 +2,7 @@
 // status shows of them, playlists, shut-down, and the analysis of real audio through the service.
 
 #include "core/library/library_service.h"
+#include "core/library/folder_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,56 @@ TEST_F(LibraryServiceTest, AFailingJobSetsLastErrorAndTheNextSuccessClearsIt) {
   }
   EXPECT_EQ(library().playlists().list().value().size(), 2u);
   EXPECT_EQ(tagWrites_, 1) << "no file of a removed track was written";
+}
+
+TEST_F(LibraryServiceTest, AFailedReadOfTheInterfaceReachesLastError) {
+  const struct {
+    const char* what;
+    const char* spoil;  // run on a connection of its own
+    std::function<void(LibraryService&, std::int64_t)> read;
+    std::string message;
+  } cases[] = {
+      {"a waveform", "DROP TABLE waveforms", [](LibraryService& l, std::int64_t id) { EXPECT_TRUE(l.waveform(id).empty()); },
+       "database query failed: no such table: waveforms"},
+      {"the folders", "DROP TABLE folders", [](LibraryService& l, std::int64_t) { EXPECT_TRUE(l.folders().empty()); },
+       "database query failed: no such table: folders"},
+      {"analysing a track", "ALTER TABLE tracks RENAME COLUMN analyzed TO done",
+       [](LibraryService& l, std::int64_t id) { l.analyze(id); }, "database query failed: no such column: analyzed"},
+      {"analysing all", "ALTER TABLE tracks RENAME COLUMN analyzed TO done",
+       [](LibraryService& l, std::int64_t) { l.analyzeAll(); }, "database query failed: no such column: analyzed"},
+      {"a track", "ALTER TABLE tracks RENAME COLUMN analyzed TO done",
+       [](LibraryService& l, std::int64_t id) { EXPECT_FALSE(l.track(id)); },
+       "database query failed: no such column: t.analyzed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    service_.reset();
+    for (const char* file : {"library.db", "library.db-wal", "library.db-shm"}) fs::remove(dir_.file(file));
+    const std::int64_t id = scanFiles(1).at(0);
+    ASSERT_TRUE(Database::open(databasePath()).value().connection().exec(c.spoil));
+    c.read(library(), id);
+    EXPECT_EQ(library().status().lastError, c.message);
+    EXPECT_EQ(library().status().pendingAnalyses, 0u);
+  }
+}
+
+TEST_F(LibraryServiceTest, AJobThatLeavesATransactionOpenIsRolledBackBeforeTheNext) {
+  const auto ids = scanFiles(1);
+  // A constraint that only the end of a transaction checks: rereading the track fails at the
+  // release of its savepoint, which leaves the transaction open.
+  ASSERT_TRUE(Database::open(databasePath()).value().connection().exec(
+      "CREATE TABLE trap (track_id INTEGER REFERENCES tracks (id) DEFERRABLE INITIALLY DEFERRED);"
+      "CREATE TRIGGER trap_update AFTER UPDATE OF file_name ON tracks BEGIN INSERT INTO trap VALUES (-1); END;"));
+  library().rescanTrack(ids[0]);
+  EXPECT_EQ(waitIdle().lastError, "database command failed: FOREIGN KEY constraint failed");
+
+  // The next job commits on its own instead of joining a transaction that never commits.
+  library().playlists().create("After");
+  EXPECT_EQ(waitIdle().lastError, "");
+  auto other = Database::open(databasePath());
+  ASSERT_TRUE(other) << other.error();
+  EXPECT_EQ(other->playlists().list().value().size(), 1u);
+  EXPECT_EQ(other->track(ids[0]).value()->path, library().track(ids[0])->path);
 }
 
 TEST_F(LibraryServiceTest, EntryEditsWriteOnlyWhatChangesAndCountEverySuccess) {
@@ -324,6 +375,75 @@ TEST_F(ServiceAnalysisTest, ABrokenFileIsStoredAsAnalysedWithoutTempoOrWaveform)
   EXPECT_EQ(library().status().pendingAnalyses, 0u) << "neither is offered again";
 }
 
+TEST_F(ServiceAnalysisTest, AFileThatCannotBeReadStoresNothingAndIsAnalysedOnceItIsBack) {
+  const fs::path drive = dir_.file("drive");
+  fs::create_directories(drive);
+  zel::test::writeAudioFile(drive / "clicks.wav", zel::test::clicks(10 * rate, 128), zel::test::AudioFileType::wav);
+  open();
+  ASSERT_TRUE(library().addFolder(drive));
+  waitIdle();
+  const std::int64_t id = idOf(drive / "clicks.wav");
+
+  // The drive is gone while everything is analysed.
+  fs::rename(drive, dir_.file("unplugged"));
+  library().analyzeAll();
+  api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.lastError, "");
+  auto track = library().track(id);
+  ASSERT_TRUE(track);
+  EXPECT_FALSE(track->analyzed);
+  EXPECT_FALSE(track->bpm);
+
+  fs::rename(dir_.file("unplugged"), drive);
+  library().analyzeAll();
+  EXPECT_EQ(library().status().pendingAnalyses, 1u) << "it is offered again";
+  status = waitIdle();
+  track = library().track(id);
+  EXPECT_TRUE(track->analyzed);
+  ASSERT_TRUE(track->bpm);
+  EXPECT_NEAR(*track->bpm, 128, 0.1);
+}
+
+TEST_F(ServiceAnalysisTest, TheAnalysisOfAFileThatAScanReadAgainIsNotStored) {
+  const fs::path path = writeAudio("clicks.wav", zel::test::clicks(10 * rate, 128));
+  const fs::path otherPath = writeAudio("other.wav", zel::test::silence(64));
+  open();
+  scanMusic();
+  const std::int64_t id = idOf(path);
+  const std::int64_t other = idOf(otherPath);
+
+  // The worker is held while the analysis of the file as it is now finishes and queues its result.
+  Gate writing;
+  onWrite_ = [&](const fs::path&, const api::LibraryTagChange&) -> std::expected<void, std::string> {
+    writing.open();
+    EXPECT_TRUE(release_.waitFor());
+    return {};
+  };
+  library().updateTags(other, {.genre = "Ambient"});
+  ASSERT_TRUE(writing.waitFor());
+  library().analyze(id);
+  ASSERT_TRUE(eventually([&] { return library().status().pendingAnalyses == 0; }));
+  ASSERT_EQ(library().status().pendingJobs, 2u);
+
+  // Meanwhile the file is replaced, and a scan reads it again (here through a connection of its own).
+  writeAudio("clicks.wav", zel::test::silence(12 * rate));
+  {
+    Database side = Database::open(databasePath()).value();
+    std::atomic<std::uint64_t> scanned{0};
+    std::atomic<std::uint64_t> updated{0};
+    ASSERT_TRUE(scanFile(fs::canonical(path), side, tagsFromFileName, ScanCounters{scanned, updated}));
+    ASSERT_EQ(updated, 1u);
+  }
+  release_.open();
+  const api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.lastError, "");
+  const auto track = library().track(id);
+  ASSERT_TRUE(track);
+  EXPECT_FALSE(track->analyzed) << "the tempo of the file before is not stored over the new one";
+  EXPECT_FALSE(track->bpm);
+  EXPECT_EQ(library().waveform(id), std::vector<std::uint8_t>{});
+}
+
 TEST_F(ServiceAnalysisTest, ALoadedTrackIsAnalysedBeforeTheTracksQueuedAheadOfIt) {
   // Three long tracks queued by analyse-all, then a short one loaded into a deck: it is
   // analysed right after the long track already running.
@@ -375,6 +495,8 @@ TEST_F(ServiceAnalysisTest, TheAnalysisOfATrackRemovedMeanwhileIsDroppedSilently
   fs::remove(doomed);
   library().rescan();
   ASSERT_EQ(waitIdle().missingCount, 1);
+  // Back on disk, but still marked missing: it can be analysed and is removed with the missing.
+  writeAudio("doomed.wav", zel::test::clicks(2 * rate, 125));
 
   // The worker is held while the removal and then the analysis's result queue up behind it.
   Gate writing;

@@ -40,14 +40,16 @@ TEST(M3uText, HeaderThenTwoLinesPerTrackWithLabelsThatCannotBreakTheirLine) {
   EXPECT_EQ(m3uText({}), "#EXTM3U\n");
 
   const std::vector<api::LibraryTrack> tracks = {
-      track("/music/Daft Punk - One.mp3", "Daft Punk", "One", 245.5),
+      track("/music/Dune Pilots - One.mp3", "Dune Pilots", "One", 245.5),
       track("/music/two.flac", "", "Two", 245.4),
       track("/music/nothing.wav", "", "", 0.0),
       track("/music/Björk/Jóga.ogg", "Björk", "Jóga", 305.49),
       track("/music/back.wav", "", "Back", -1.5),
-      track("/music/Daft Punk - One.mp3", "Daft Punk", "One", 245.5),
+      track("/music/Dune Pilots - One.mp3", "Dune Pilots", "One", 245.5),
       // Tags holding line breaks, a tab, DEL and the C1 line break NEL.
       track("/music/odd.mp3", "A\nB", "C\r\nD\tE\x7F" "F\xC2\x85G", 1.0),
+      // The same without an artist: the title alone is the label.
+      track("/music/untitled.mp3", "", "One\nTwo\rThree\xC2\x85" "Four", 2.0),
       // Paths that no list could hold: left out with their #EXTINF line.
       track("/music/new\nline.mp3", "X", "Y", 1.0),
       track("/music/carriage\rreturn.mp3", "X", "Y", 1.0),
@@ -55,13 +57,14 @@ TEST(M3uText, HeaderThenTwoLinesPerTrackWithLabelsThatCannotBreakTheirLine) {
   };
   EXPECT_EQ(m3uText(tracks),
             "#EXTM3U\n"
-            "#EXTINF:246,Daft Punk - One\n/music/Daft Punk - One.mp3\n"
+            "#EXTINF:246,Dune Pilots - One\n/music/Dune Pilots - One.mp3\n"
             "#EXTINF:245,Two\n/music/two.flac\n"
             "#EXTINF:0,\n/music/nothing.wav\n"
             "#EXTINF:305,Björk - Jóga\n/music/Björk/Jóga.ogg\n"
             "#EXTINF:-2,Back\n/music/back.wav\n"
-            "#EXTINF:246,Daft Punk - One\n/music/Daft Punk - One.mp3\n"
+            "#EXTINF:246,Dune Pilots - One\n/music/Dune Pilots - One.mp3\n"
             "#EXTINF:1,A B - C  D E F G\n/music/odd.mp3\n"
+            "#EXTINF:2,One Two Three Four\n/music/untitled.mp3\n"
             "#EXTINF:60,Ω - \n/music/last.mp3\n");
 }
 
@@ -91,7 +94,7 @@ TEST(M3uReading, AnEntryNamesAnAbsolutePathOrNothing) {
       {"file://localhost/Music/a.mp3", "/Music/a.mp3"},
       {"file:////server/share/a.mp3", "//server/share/a.mp3"},
       {"file:///C:/Music/a.mp3", "/C:/Music/a.mp3"},
-      {"file:///Music/Daft%20Punk%20-%20One.mp3", "/Music/Daft Punk - One.mp3"},
+      {"file:///Music/Dune%20Pilots%20-%20One.mp3", "/Music/Dune Pilots - One.mp3"},
       {"file:///Music/%zz.mp3", "/Music/%zz.mp3"},
       {"file:///Music/x/../a.mp3", "/Music/x/../a.mp3"},
       // Relative file URLs would be taken from the working folder: they name nothing.
@@ -169,7 +172,7 @@ class M3uFileTest : public fixtures::LibraryTest {
 };
 
 TEST_F(M3uFileTest, ExportWritesThePlaylistAsItsExactText) {
-  const std::int64_t one = addAt("/music/Daft Punk - One.mp3", tags("Daft Punk", "One", "", "", 0, 245.5));
+  const std::int64_t one = addAt("/music/Dune Pilots - One.mp3", tags("Dune Pilots", "One", "", "", 0, 245.5));
   const std::int64_t two = addAt("/music/two.flac", tags("", "Two", "", "", 0, 245.4));
   const std::int64_t set = playlist("Set", {one, two, one});
   const std::int64_t empty = playlist("Empty", {});
@@ -178,9 +181,9 @@ TEST_F(M3uFileTest, ExportWritesThePlaylistAsItsExactText) {
   ASSERT_TRUE(exportM3uFile(set, file, store()));
   EXPECT_EQ(readBytes(file),
             "#EXTM3U\n"
-            "#EXTINF:246,Daft Punk - One\n/music/Daft Punk - One.mp3\n"
+            "#EXTINF:246,Dune Pilots - One\n/music/Dune Pilots - One.mp3\n"
             "#EXTINF:245,Two\n/music/two.flac\n"
-            "#EXTINF:246,Daft Punk - One\n/music/Daft Punk - One.mp3\n");
+            "#EXTINF:246,Dune Pilots - One\n/music/Dune Pilots - One.mp3\n");
 
   // The file is replaced, not appended to.
   for (const std::int64_t id : {empty, std::int64_t{999}}) {
@@ -217,7 +220,7 @@ TEST_F(M3uFileTest, ExportIntoAFolderThatMayNotBeWrittenSaysSo) {
 TEST_F(M3uFileTest, AnExportedPlaylistImportsAsTheSameEntries) {
   const fs::path music = dir_.file("music");
   const std::vector<std::int64_t> entries = {
-      addAt(music / "Daft Punk - One More Time.mp3", tags("Daft Punk", "One More Time", "", "", 0, 320)),
+      addAt(music / "Dune Pilots - One More Time.mp3", tags("Dune Pilots", "One More Time", "", "", 0, 320)),
       addAt(music / "Björk - Jóga.flac", tags("Björk", "Jóga")),
       addAt(music / "Sub Folder" / "Name with #hash.wav", tags("", "")),
       addAt(music / "100% Pure.mp3", tags("", "100% Pure")),

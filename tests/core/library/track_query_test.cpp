@@ -39,12 +39,17 @@ TEST(TrackQueryBuilder, TurnsQueriesIntoOneSelectWithTextParameters) {
   unknownSort.sortColumn = static_cast<LibrarySort>(9);
   unknownSort.limit = std::numeric_limits<std::uint64_t>::max();
 
+  const QueryPlan walk{PlanKind::walkSortOrder};
+  auto common = std::make_shared<TrackIdSet>(1, 10);
+  common->add(5);
+  common->add(3);
+  common->finish();
   const struct {
     const char* what;
     LibraryQuery query;
     std::string sql;
     std::vector<std::string> parameters;
-    MatchPlan plan = MatchPlan::readMatches;
+    QueryPlan plan = {};
   } cases[] = {
       {"empty", LibraryQuery{}, "SELECT C FROM tracks t" + artistOrder + " LIMIT 1000", {}},
       {"a word and a wildcard word", search("beat love*"),
@@ -65,12 +70,34 @@ TEST(TrackQueryBuilder, TurnsQueriesIntoOneSelectWithTextParameters) {
        {"*ac/dc*", "th?nder*", "*[[]rock]*", "*19*"}},
       {"an unknown sort is artist; no limit above the largest signed value", unknownSort,
        "SELECT C FROM tracks t" + artistOrder + " LIMIT 9223372036854775807", {}},
-      {"walking the sort order tests each track against the same MATCH text", search("beat love*"),
+      {"walking the sort order tests each track against one set first", search("beat love*"),
        "SELECT C FROM tracks t WHERE search_matches(t.id, ?) AND t.any_key GLOB ?" + artistOrder + " LIMIT 1000",
-       {"\"beat\"*", "*love**"}, MatchPlan::walkSortOrder},
-      {"without plain words the plan changes nothing", search("love*"),
-       "SELECT C FROM tracks t WHERE t.any_key GLOB ?" + artistOrder + " LIMIT 1000", {"*love**"},
-       MatchPlan::walkSortOrder},
+       {"\"beat\"*", "*love**"}, walk},
+      {"walking with the year's set; a pattern without three letters in a row names no set", filters,
+       "SELECT C FROM tracks t WHERE year_matches(t.id, ?)"
+       " AND t.artist_key GLOB ? AND t.title_key GLOB ? AND t.genre_key GLOB ? AND t.missing = 1"
+       " AND t.year != 0 AND CAST(t.year AS TEXT) GLOB ?"
+       " ORDER BY t.title_key = '', t.title_key DESC, t.artist_key, t.id LIMIT 5",
+       {"*19*", "*ac/dc*", "th?nder*", "*[[]rock]*", "*19*"}, QueryPlan{PlanKind::walkSortOrder, 4}},
+      {"reading the set of a filter; the search words are tested as a set",
+       LibraryQuery{.text = "beat", .genre = "House"},
+       "SELECT C FROM tracks t WHERE t.id IN (SELECT rowid AS id FROM tracks_trigrams WHERE tracks_trigrams MATCH ?)"
+       " AND search_matches(t.id, ?) AND t.genre_key GLOB ?" + artistOrder + " LIMIT 1000",
+       {"\"hou\" AND \"ous\" AND \"use\"", "\"beat\"*", "*house*"}, QueryPlan{PlanKind::readSet, 1}},
+      {"reading the search words is the plain query", LibraryQuery{.text = "beat", .genre = "House"},
+       "SELECT C FROM tracks t WHERE t.id IN (SELECT rowid FROM tracks_search WHERE tracks_search MATCH ?)"
+       " AND t.genre_key GLOB ?" + artistOrder + " LIMIT 1000",
+       {"\"beat\"*", "*house*"}, QueryPlan{PlanKind::readSet, 0}},
+      {"reading the tracks in every set", LibraryQuery{.text = "beat", .genre = "House"},
+       "SELECT C FROM tracks t WHERE t.id IN (3, 5) AND t.genre_key GLOB ?" + artistOrder + " LIMIT 1000",
+       {"*house*"}, QueryPlan{PlanKind::readIds, 0, common}},
+      {"walking with the tracks in every set", LibraryQuery{.text = "beat", .genre = "House"},
+       "SELECT C FROM tracks t WHERE in_track_ids(t.id, ?) AND t.genre_key GLOB ?" + artistOrder + " LIMIT 1000",
+       {"*house*"}, QueryPlan{PlanKind::walkIds, 0, common}},
+      {"reading the missing tracks", LibraryQuery{.missingOnly = true},
+       "SELECT C FROM tracks t WHERE t.id IN (SELECT id FROM tracks WHERE missing = 1) AND t.missing = 1" +
+           artistOrder + " LIMIT 1000",
+       {}, QueryPlan{PlanKind::readSet, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,13 +132,13 @@ TEST(TrackQueryBuilder, SplitsWordsAtSpaceTabLineFeedAndCarriageReturnOnly) {
   EXPECT_EQ(filterPattern("M[i]x*"), "m[[]i]x*");
 }
 
-// Eight tracks whose keys are easy to order by hand. Artist keys: asa, beyonce, daft punk,
+// Eight tracks whose keys are easy to order by hand. Artist keys: asa, beyonce, dune pilots,
 // kraftwerk, nina, strasse, zed and one empty.
 class TrackQueryTest : public fixtures::LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
-    add("daft.mp3", tags("Daft Punk", "One More Time", "Discovery", "House", 2000, 320), 123.0);
+    add("daft.mp3", tags("Dune Pilots", "One More Night", "Dreamy", "House", 2000, 320), 123.0);
     add("beyonce.mp3", tags("Beyonc\xc3\xa9", "Crazy in Love", "Dangerously", "R&B", 2003, 236), 99.0);
     add("loop.wav", tags("", "Untitled Loop", "", "", 0, 0), std::nullopt);
     add("asa.mp3", tags("\xc3\x85sa", "Love [Live]", "", "Deep House", 1995, 400), 124.5);
@@ -176,7 +203,7 @@ TEST_F(TrackQueryTest, FieldFilters) {
     LibraryQuery query;
     std::vector<std::int64_t> ids;
   } cases[] = {
-      {"artist substring, any case", {.artist = "DAFT"}, {1}},
+      {"artist substring, any case", {.artist = "DUNE"}, {1}},
       {"artist pattern is anchored", {.artist = "d*"}, {1}},
       {"artist pattern at the end", {.artist = "*d"}, {5}},
       {"artist without accents", {.artist = "strasse"}, {7}},
@@ -222,20 +249,39 @@ TEST_F(TrackQueryTest, EverySortInBothDirectionsPutsEmptyValuesLast) {
 TEST_F(TrackQueryTest, EverySortIsReadFromItsIndexInBothDirections) {
   // Sorting a large library would take many frames; an index in each sort's exact order lets the
   // query stop at its limit. Both directions, or SQLite sorts in a slow way. Walking the sort
-  // order for a search takes the same index.
+  // order for a search or a filter takes the same index.
   const char* const indexes[] = {"tracks_by_artist_view", "tracks_by_title_view", "tracks_by_genre_view",
                                  "tracks_by_year_view",   "tracks_by_duration_view", "tracks_by_bpm_view"};
+  const LibraryQuery queries[] = {
+      {}, search("love"), search("lov*e"), {.artist = "d*"}, {.genre = "house"}, {.missingOnly = true}, {.year = "19"},
+  };
   for (int sort = 0; sort < 6; ++sort) {
     for (const bool descending : {false, true}) {
-      for (const char* text : {"", "love"}) {
-        LibraryQuery query = search(text);
+      for (LibraryQuery query : queries) {
         query.sortColumn = static_cast<LibrarySort>(sort);
         query.descending = descending;
-        const BuiltQuery built = buildTrackQuery(query, trackColumns(), MatchPlan::walkSortOrder);
+        const BuiltQuery built = buildTrackQuery(query, trackColumns(), QueryPlan{PlanKind::walkSortOrder});
         const std::string steps = plan(built.sql);
         const std::string index = std::string(indexes[sort]) + (descending ? "_descending" : "");
-        EXPECT_EQ(steps, "SCAN t USING INDEX " + index + "\n") << built.sql;
+        EXPECT_EQ(steps.substr(0, steps.find('\n') + 1), "SCAN t USING INDEX " + index + "\n") << built.sql;
       }
+    }
+  }
+}
+
+TEST_F(TrackQueryTest, ReadingASetLooksUpItsTracksById) {
+  // The sets of search words, of a pattern, of missing tracks and of years: their tracks drive the
+  // query and are sorted, whatever the sort.
+  const LibraryQuery queries[] = {search("love"), search("lov*e"), {.genre = "house"}, {.missingOnly = true},
+                                  {.year = "19"}};
+  for (LibraryQuery query : queries) {
+    for (int sort = 0; sort < 6; ++sort) {
+      query.sortColumn = static_cast<LibrarySort>(sort);
+      const BuiltQuery built = buildTrackQuery(query, trackColumns(), QueryPlan{PlanKind::readSet, 0});
+      const std::string steps = plan(built.sql);
+      EXPECT_EQ(steps.substr(0, steps.find('\n') + 1), "SEARCH t USING INTEGER PRIMARY KEY (rowid=?)\n")
+          << built.sql;
+      EXPECT_NE(steps.find("USE TEMP B-TREE FOR ORDER BY"), std::string::npos) << built.sql;
     }
   }
 }
@@ -245,7 +291,8 @@ TEST_F(TrackQueryTest, TheLimitCutsTheSortedRows) {
   EXPECT_EQ(ids({.limit = 0}), std::vector<std::int64_t>{});
   EXPECT_EQ(ids({.limit = std::numeric_limits<std::uint64_t>::max()}).size(), 8u);
   // Two matches among eight tracks are many: the sort order is walked, and stops at the limit.
-  ASSERT_EQ(chooseMatchPlan(db().connection(), {.text = "love", .limit = 1}).value(), MatchPlan::walkSortOrder);
+  ASSERT_EQ(chooseQueryPlan(db().connection(), {.text = "love", .limit = 1}).value(),
+            QueryPlan{PlanKind::walkSortOrder});
   EXPECT_EQ(ids({.text = "love", .limit = 1}), std::vector<std::int64_t>{4});
   EXPECT_EQ(ids({.text = "love", .descending = true, .limit = 1}), std::vector<std::int64_t>{2});
   EXPECT_EQ(ids({.text = "love", .limit = 0}), std::vector<std::int64_t>{});
@@ -269,8 +316,8 @@ TEST_F(TrackQueryTest, RowsCarryEveryField) {
 }
 
 TEST_F(TrackQueryTest, TheSearchIndexFollowsUpdatesAndDeletes) {
-  ASSERT_TRUE(db().upsertTrack("/music/daft.mp3", {2, 2}, tags("Thomas", "One More Time"), Analysis::drop));
-  EXPECT_EQ(ids(search("punk")), std::vector<std::int64_t>{});
+  ASSERT_TRUE(db().upsertTrack("/music/daft.mp3", {2, 2}, tags("Thomas", "One More Night"), Analysis::drop));
+  EXPECT_EQ(ids(search("pilots")), std::vector<std::int64_t>{});
   EXPECT_EQ(ids(search("thomas")), std::vector<std::int64_t>{1});
   ASSERT_TRUE(db().setCue(1, 4.0));  // an update of another column keeps the row findable
   EXPECT_EQ(ids(search("thomas")), std::vector<std::int64_t>{1});
@@ -279,35 +326,40 @@ TEST_F(TrackQueryTest, TheSearchIndexFollowsUpdatesAndDeletes) {
 }
 
 // Three hundred tracks drawn from a few values each, so that every sort meets long runs of
-// equal keys, empty values and the tie-breaks down to the id.
-class MatchPlanTest : public fixtures::LibraryTest {
+// equal keys, empty values and the tie-breaks down to the id, and every pattern many near misses.
+class QueryPlanTest : public fixtures::LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
-    const char* const artists[] = {"", "Alpha", "alpha", "\xc3\x85lpha", "Beta", "Zed", "Gamma Ray"};
-    const char* const titles[] = {"", "Mix", "Original Mix", "Ray of Light", "Alpha Beta", "Zulu"};
-    const char* const genres[] = {"", "House", "house", "Techno"};
-    const std::int32_t years[] = {0, 1999, 2005};
+    const char* const artists[] = {"", "Alpha", "alpha", "\xc3\x85lpha", "Beta", "Zed", "Gamma Ray", "[X] \"Q\""};
+    const char* const titles[] = {"", "Mix", "Original Mix", "Ray of Light", "Alpha Beta", "Zulu", "Love [Live]"};
+    const char* const albums[] = {"", "Mixes", "\xce\x91\xce\xb8\xce\xae\xce\xbd\xce\xb1"};  // Αθήνα
+    const char* const genres[] = {"", "House", "house", "Techno", "Deep House"};
+    const std::int32_t years[] = {0, 1999, 2005, 1919, -5};
     const double durations[] = {0, 200, 200.5};
     const std::optional<double> tempos[] = {std::nullopt, 120.0, 128.5};
     std::mt19937 random(7);
     const auto pick = [&](const auto& values) { return values[random() % std::size(values)]; };
     ASSERT_TRUE(db().connection().exec("BEGIN"));
     for (int i = 0; i < 300; ++i) {
-      const std::int64_t id = add("track" + std::to_string(i) + ".mp3",
-                                  tags(pick(artists), pick(titles), "", pick(genres), pick(years), pick(durations)));
+      const std::int64_t id = add("track" + std::to_string(i) + ".mp3", tags(pick(artists), pick(titles), pick(albums),
+                                                                           pick(genres), pick(years), pick(durations)));
       if (const auto bpm = pick(tempos)) {
         ASSERT_TRUE(db().storeAnalysis(id, bpm, {}));
+      }
+      if (i % 97 == 5) {
+        ASSERT_TRUE(db().setMissing(id, true));
       }
     }
     ASSERT_TRUE(db().connection().exec("COMMIT"));
   }
 
-  std::vector<std::int64_t> run(const LibraryQuery& query, MatchPlan plan) {
+  std::vector<std::int64_t> run(const LibraryQuery& query, const QueryPlan& plan) {
     const BuiltQuery built = buildTrackQuery(query, trackColumns(), plan);
     auto statement = db().connection().prepare(built.sql).value();
-    for (std::size_t i = 0; i < built.parameters.size(); ++i)
-      statement.bindText(static_cast<int>(i + 1), built.parameters[i]);
+    int next = 1;
+    if (built.ids) statement.bindPointer(next++, const_cast<TrackIdSet*>(built.ids.get()), TrackIdSet::pointerType);
+    for (const std::string& parameter : built.parameters) statement.bindText(next++, parameter);
     const auto tracks = collectTracks(statement, readTrackRow);
     EXPECT_TRUE(tracks) << tracks.error();
     std::vector<std::int64_t> found;
@@ -316,49 +368,148 @@ class MatchPlanTest : public fixtures::LibraryTest {
   }
 };
 
-TEST_F(MatchPlanTest, WalkingTheSortOrderGivesTheRowsOfReadingTheMatches) {
-  for (const char* text : {"alpha", "a", "MIX", "original mix", "ray", "track1", "nothing"}) {
+TEST_F(QueryPlanTest, EveryPlanGivesTheRowsOfThePlainQuery) {
+  const LibraryQuery queries[] = {
+      search("alpha"), search("a"), search("MIX"), search("original mix"), search("ray"), search("track1"),
+      search("nothing"),
+      // Wildcard words: anywhere, spanning the lines between fields, with brackets and quotes,
+      // without three letters in a row, finding nothing.
+      search("*mix*"), search("al*ha"), search("A?PHA"), search("mix??house"), search("ray*light"),
+      search("[live]*"), search("\"q\"*"), search("*\xce\xb8\xce\xae\xce\xbd*"), search("a?b"), search("*qqq*"),
+      search("alpha zu*"), search("x ho*se"),
+      // Filters, alone and together, with words and with missing only.
+      {.artist = "alpha"}, {.artist = "Alp*"}, {.artist = "*ha"}, {.artist = "[x]"}, {.artist = "\"q\""},
+      {.title = "ray of"}, {.title = "*mix"}, {.genre = "house"}, {.genre = "ho?se"}, {.genre = "tech"},
+      {.year = "19"}, {.year = "199?"}, {.year = "0"}, {.year = "5"}, {.year = "-*"}, {.year = "18"},
+      {.missingOnly = true}, {.genre = "house", .year = "19"}, {.text = "a", .genre = "house"},
+      {.text = "alpha", .missingOnly = true}, {.text = "mix*", .artist = "beta", .title = "mix", .year = "2*"},
+  };
+  for (const LibraryQuery& base : queries) {
+    const std::vector<TrackSet> sets = trackSets(base);
+    // The tracks in every set, as the plan that reads them first finds them.
+    std::shared_ptr<TrackIdSet> common;
+    for (const TrackSet& set : sets) {
+      auto read = readTrackSet(db().connection(), set).value();
+      if (common)
+        common->keepOnly(*read);
+      else
+        common = read;
+    }
     for (int sort = 0; sort < 6; ++sort) {
       for (const bool descending : {false, true}) {
-        for (const std::uint64_t limit : {1000u, 7u, 1u}) {
-          LibraryQuery query;
-          query.text = text;
+        for (const std::uint64_t limit : {1000u, 7u}) {
+          LibraryQuery query = base;
           query.sortColumn = static_cast<LibrarySort>(sort);
           query.descending = descending;
           query.limit = limit;
-          SCOPED_TRACE(std::string(text) + " sort " + std::to_string(sort) + (descending ? " descending" : "") +
-                       " limit " + std::to_string(limit));
-          const auto read = run(query, MatchPlan::readMatches);
-          EXPECT_EQ(run(query, MatchPlan::walkSortOrder), read);
+          SCOPED_TRACE("text " + query.text + " artist " + query.artist + " title " + query.title + " genre " +
+                       query.genre + " year " + query.year + (query.missingOnly ? " missing" : "") + " sort " +
+                       std::to_string(sort) + (descending ? " descending" : "") + " limit " + std::to_string(limit));
+          const auto plain = run(query, QueryPlan{});
+          for (std::size_t set = 0; set < sets.size(); ++set) {
+            EXPECT_EQ(run(query, QueryPlan{PlanKind::readSet, set}), plain) << "reading set " << set;
+            // The search words, the first set, have no other test than their set's.
+            if (set == 0 || sets[0].kind != TrackSetKind::searchWords) {
+              EXPECT_EQ(run(query, QueryPlan{PlanKind::walkSortOrder, set}), plain) << "walking with set " << set;
+            }
+          }
+          if (common) {
+            EXPECT_EQ(run(query, QueryPlan{PlanKind::readIds, 0, common}), plain) << "reading the common tracks";
+            EXPECT_EQ(run(query, QueryPlan{PlanKind::walkIds, 0, common}), plain) << "walking with the common tracks";
+          }
           const auto tracks = db().query(query).value();
           std::vector<std::int64_t> queried;
           for (const auto& track : tracks) queried.push_back(track.id);
-          EXPECT_EQ(queried, read);
+          EXPECT_EQ(queried, plain) << "the plan chosen";
         }
       }
     }
   }
 }
 
-TEST_F(MatchPlanTest, TheSortOrderIsWalkedOnlyForManyMatchesOfPlainWords) {
+TEST_F(QueryPlanTest, TheSmallestSetIsReadAndOnlyManyMatchesWalkTheSortOrder) {
   // 300 tracks: walking them all costs as much as reading 11 matches.
   ASSERT_EQ(manyMatches(300), 11u);
+  const QueryPlan walk{PlanKind::walkSortOrder};
+  auto common = std::make_shared<TrackIdSet>(1, 10);
+  common->add(5);
+  common->add(3);
+  common->finish();
   const struct {
     const char* what;
     LibraryQuery query;
-    MatchPlan plan;
+    QueryPlan plan;
   } cases[] = {
-      {"nearly every track", {.text = "a"}, MatchPlan::walkSortOrder},
-      {"one track in six", {.text = "zulu"}, MatchPlan::walkSortOrder},
-      {"one track", {.text = "track250"}, MatchPlan::readMatches},
-      {"one track, whatever the limit", {.text = "track250", .limit = 1}, MatchPlan::readMatches},
-      {"no words", {}, MatchPlan::readMatches},
-      {"a wildcard word", {.text = "a a*"}, MatchPlan::readMatches},
-      {"a filter", {.text = "a", .genre = "house"}, MatchPlan::readMatches},
-      {"missing only", {.text = "a", .missingOnly = true}, MatchPlan::readMatches},
-      {"no rows asked for", {.text = "a", .limit = 0}, MatchPlan::readMatches},
+      {"nearly every track", {.text = "a"}, walk},
+      {"one track in seven", {.text = "zulu"}, walk},
+      {"one track", {.text = "track250"}, QueryPlan{PlanKind::readSet, 0}},
+      {"one track, whatever the limit", {.text = "track250", .limit = 1}, QueryPlan{PlanKind::readSet, 0}},
+      {"a wildcard word that one track holds", {.text = "*ack250*"}, QueryPlan{PlanKind::readSet, 0}},
+      {"a wildcard word without three letters in a row names no set", {.text = "a a*"}, walk},
+      {"the smaller of two sets", {.text = "a *ack250*"}, QueryPlan{PlanKind::readSet, 1}},
+      {"a dense set is tested on the rows", {.genre = "house"}, QueryPlan{}},
+      {"a dense set beside the search words", {.text = "a", .genre = "house"}, walk},
+      {"a large set that is not dense", {.year = "2005"}, QueryPlan{PlanKind::walkSortOrder, 0}},
+      {"many in each of two sets and in common", {.text = "a", .genre = "techno"}, QueryPlan{PlanKind::walkIds}},
+      {"many in each of two sets, few in common", {.artist = "zed", .title = "zulu"}, QueryPlan{PlanKind::readIds}},
+      {"the few missing tracks", {.text = "a", .missingOnly = true}, QueryPlan{PlanKind::readSet, 1}},
+      {"a year no track has", {.year = "18"}, QueryPlan{PlanKind::readSet, 0}},
+      {"no sets", {.artist = "a"}, QueryPlan{}},
+      {"no words", {}, QueryPlan{}},
+      {"no rows asked for", {.text = "a", .limit = 0}, QueryPlan{}},
   };
-  for (const auto& c : cases) EXPECT_EQ(chooseMatchPlan(db().connection(), c.query).value(), c.plan) << c.what;
+  for (const auto& c : cases) {
+    const QueryPlan plan = chooseQueryPlan(db().connection(), c.query).value();
+    EXPECT_EQ(plan.kind, c.plan.kind) << c.what;
+    EXPECT_EQ(plan.set, c.plan.set) << c.what;
+    EXPECT_EQ(plan.ids != nullptr, plan.kind == PlanKind::readIds || plan.kind == PlanKind::walkIds) << c.what;
+  }
+}
+
+TEST(TrackIdSet, KeepsTheIdsInCommonAsBitsOrAsAList) {
+  const auto make = [](std::int64_t first, std::int64_t last, std::vector<std::int64_t> ids) {
+    TrackIdSet set(first, last);
+    for (const std::int64_t id : ids) set.add(id);
+    set.finish();
+    return set;
+  };
+  constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  const struct {
+    const char* what;
+    TrackIdSet set;
+    TrackIdSet other;
+    std::vector<std::int64_t> common;
+  } cases[] = {
+      {"bits and bits", make(1, 200, {1, 64, 65, 200, 7}), make(1, 200, {7, 65, 199, 200}), {7, 65, 200}},
+      {"bits and a list", make(1, 200, {1, 64, 65, 200}), make(1, largest, {64, 200, largest}), {64, 200}},
+      {"a list and bits", make(-5, largest, {-5, 3, 3, largest}), make(-5, 10, {3, 4}), {3}},
+      {"nothing in common", make(1, 10, {1, 2}), make(1, 10, {3}), {}},
+  };
+  for (const auto& c : cases) {
+    TrackIdSet set = c.set;
+    set.keepOnly(c.other);
+    EXPECT_EQ(set.ascending(), c.common) << c.what;
+    EXPECT_EQ(set.size(), c.common.size()) << c.what;
+  }
+}
+
+TEST(TrigramMatchText, TakesEveryThreeCharactersInARowOfEachLiteralPart) {
+  const struct {
+    std::string folded;
+    std::string match;
+  } cases[] = {
+      {"kalo", "\"kal\" AND \"alo\""},
+      {"*house*", "\"hou\" AND \"ous\" AND \"use\""},
+      {"ra*to", ""},                                   // no part of three
+      {"ab?cde*f", "\"cde\""},
+      {"aaaaa", "\"aaa\""},                            // each once
+      {"a\"bc", "\"a\"\"b\" AND \"\"\"bc\""},            // quotes doubled
+      {"[l]", "\"[l]\""},
+      {"\xce\xb8\xce\xae\xce\xbd", "\"\xce\xb8\xce\xae\xce\xbd\""},  // characters, not bytes
+      {"ab\xff", ""},                                // not UTF-8
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trigramMatchText(c.folded), c.match) << c.folded;
 }
 
 TEST(ManyMatches, IsTheCostOfWalkingEveryTrackInMatchesRead) {

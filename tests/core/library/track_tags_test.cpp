@@ -87,6 +87,40 @@ TEST_F(TagFileTest, ReadsEveryFieldAndTheLengthOfEachFormat) {
   }
 }
 
+// Headers damaged so that the length TagLib computes overflows, or names no real track: the
+// frame count of an MP3's Xing header, the granule position of an Ogg file's last page.
+TEST_F(TagFileTest, ALengthThatOverflowsOrNoTrackHasIsUnknown) {
+  const auto setBytes = [](std::string& bytes, std::size_t at, std::string_view value) {
+    bytes.replace(at, value.size(), value);
+  };
+  const struct {
+    const char* what;
+    AudioFormat format;
+    void (*damage)(std::string& bytes, decltype(setBytes)& set);
+  } cases[] = {
+      {"mp3 claiming 4294967295 frames", AudioFormat::mp3,
+       [](std::string& b, decltype(setBytes)& set) { set(b, b.find("Xing") + 8, "\xff\xff\xff\xff"); }},
+      // 5,000,000 frames of 1152 samples at 44100 Hz: 36 hours in a file of a few kilobytes.
+      {"mp3 claiming a day and a half", AudioFormat::mp3,
+       [](std::string& b, decltype(setBytes)& set) { set(b, b.find("Xing") + 8, std::string_view("\x00\x4c\x4b\x40", 4)); }},
+      {"ogg whose last page ends at granule 2^62", AudioFormat::oggVorbis,
+       [](std::string& b, decltype(setBytes)& set) {
+         set(b, b.rfind("OggS") + 6, std::string_view("\x00\x00\x00\x00\x00\x00\x00\x40", 8));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = tone(std::string("Artist - Damaged") + std::string(zel::test::extensionOf(c.format)), c.format);
+    ASSERT_NEAR(readTags(path).duration, 1.0, 0.1);
+    std::string bytes = readBytes(path);
+    c.damage(bytes, setBytes);
+    writeBytes(path, bytes);
+    const TrackTags tags = readTags(path);
+    EXPECT_EQ(tags.duration, 0);
+    EXPECT_EQ(tags.title, "Damaged") << "the rest is read as before";
+  }
+}
+
 TEST_F(TagFileTest, ArtistAndTitleComeFromTheFileNameWhenTheTagsHaveNone) {
   for (const auto& f : formats) {
     SCOPED_TRACE(f.extension);
@@ -120,7 +154,7 @@ TEST(TagsFromFileName, SplitsAtTheFirstSeparator) {
       {"/m/a.b.c.mp3", "", "a.b.c"},
       {"/m/.mp3", "", ".mp3"},
       {"/m/..", "", ".."},
-      {"/m/Caf\xc3\xa9_del_Mar - Energia.mp3", "Caf\xc3\xa9 del Mar", "Energia"},
+      {"/m/Caf\xc3\xa9_Maritimo - Energia.mp3", "Caf\xc3\xa9 Maritimo", "Energia"},
       {"/m/caf\xe9.mp3", "", ""},  // no UTF-8 form: nothing to show
   };
   for (const auto& c : cases) {

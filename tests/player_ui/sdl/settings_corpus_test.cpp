@@ -27,7 +27,7 @@ const std::string goodFile =
     "keylock soundtouch\n"
     "colors daylight\n"
     "language el\n"
-    "controller Akai MPK\t\n"
+    "controller Aero Keys\t\n"
     "controller FM-400\tFirstmix 400\n"
     "controller X1\tDeckpad\tX1\n";
 

@@ -34,7 +34,7 @@ Settings fullSettings() {
   settings.fourChannels = true;
   settings.keylock = KeylockEngine::standard;
   settings.daylight = true;
-  settings.controllers = {{"FM-400", "Firstmix 400"}, {"Akai MPK", ""}, {"X1", "Deckpad X1"}};
+  settings.controllers = {{"FM-400", "Firstmix 400"}, {"Aero Keys", ""}, {"X1", "Deckpad X1"}};
   settings.language = Language::greek;
   return settings;
 }
@@ -47,7 +47,7 @@ constexpr std::string_view fullText =
     "keylock soundtouch\n"
     "colors daylight\n"
     "language el\n"
-    "controller Akai MPK\t\n"
+    "controller Aero Keys\t\n"
     "controller FM-400\tFirstmix 400\n"
     "controller X1\tDeckpad X1\n";
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "player_ui/sdl/toolkit/draw/point.h"
+
 namespace zel::player_ui::sdl {
 
 // A rectangle in logical units (window points): origin at the top left of the window's content,
@@ -12,6 +14,7 @@ struct Rect {
   float h = 0;
 
   bool contains(float px, float py) const { return x <= px && px < x + w && y <= py && py < y + h; }
+  bool contains(Point p) const { return contains(p.x, p.y); }
   bool empty() const { return !(w > 0) || !(h > 0); }
   bool operator==(const Rect&) const = default;
 };

@@ -10,60 +10,16 @@
 #include <vector>
 
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/widgets/check_box.h"
 #include "player_ui/sdl/toolkit/widgets/column_header.h"
-#include "player_ui/sdl/toolkit/widgets/fader.h"
-#include "player_ui/sdl/toolkit/widgets/play_button.h"
-#include "player_ui/sdl/toolkit/widgets/slider.h"
-#include "player_ui/sdl/toolkit/widgets/stepper.h"
-#include "player_ui/sdl/toolkit/widgets/text_button.h"
 #include "player_ui/sdl/toolkit/widgets/track_list.h"
 #include "player_ui/sdl/windows/pane_frame.h"
 #include "tests/player_ui/sdl/windows/app_window_fixture.h"
+#include "tests/player_ui/sdl/windows/sample_panes.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/screenshot.h"
 
 namespace zel::player_ui::sdl {
 namespace {
-
-// A view laid out like a player's controls: play and cue, a pitch fader, a keylock box, a
-// stepper and a position slider.
-class PlayerControls : public View {
- public:
-  explicit PlayerControls(ClockFunction clock) : pitch(std::move(clock)) {
-    cue.tooltip = "Cue";
-    keylock.checked = true;
-    position.setValue(0.3f);
-    position.fill = rgba(20, 130, 235);
-    pitch.setValue(0.6f);
-  }
-  void layout(const Rect& r) override {
-    play.rect = {r.x + 16, r.y + r.h - 96, 96, 80};
-    cue.rect = {r.x + 124, r.y + r.h - 96, 96, 80};
-    load.rect = {r.x + 16, r.y + 16, 120, 40};
-    position.rect = {r.x + 16, r.y + 72, r.w - 100, 32};
-    pitch.rect = {r.x + r.w - 60, r.y + 72, 44, r.h - 184};
-    keylock.rect = {r.x + 16, r.y + 120, 160, 32};
-    key.rect = {r.x + 16, r.y + 168, 160, 40};
-  }
-  void collectWidgets(std::vector<Widget*>& widgets) override {
-    widgets.insert(widgets.end(), {&play, &cue, &load, &position, &pitch, &keylock, &key});
-  }
-  void tick() override {}
-  void draw(Canvas& canvas) override {
-    for (Widget* widget : std::vector<Widget*>{&play, &cue, &load, &position, &pitch, &keylock,
-                                               &key})
-      widget->draw(canvas);
-  }
-
-  PlayButton play;
-  TextButton cue{"CUE"};
-  TextButton load{"Load"};
-  Slider position;
-  Fader pitch;
-  CheckBox keylock{"Keylock"};
-  Stepper key{-12, 12, 0};
-};
 
 // A view like the library's lower half: the column header over a track list of real rows.
 class TrackListView : public View {

@@ -15,6 +15,7 @@
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/widgets/play_button.h"
 #include "player_ui/sdl/toolkit/widgets/text_button.h"
+#include "tests/player_ui/sdl/windows/pointer_steps.h"
 #include "tests/player_ui/sdl/windows/probe_view.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_canvas.h"
@@ -28,14 +29,6 @@ using test::DrawCall;
 using test::RecordingCanvas;
 
 constexpr Rect kHost{0, 0, 800, 600};
-constexpr PointerId kMouse{0, 0};
-constexpr PointerId kFingerA{5, 1};
-constexpr PointerId kFingerB{5, 2};
-
-PointerEvent down(PointerId id, float x, float y) { return {id, PointerPhase::Down, x, y}; }
-PointerEvent move(PointerId id, float x, float y) { return {id, PointerPhase::Move, x, y}; }
-PointerEvent up(PointerId id, float x, float y) { return {id, PointerPhase::Up, x, y}; }
-PointerEvent cancel(PointerId id, float x, float y) { return {id, PointerPhase::Cancel, x, y}; }
 
 class ViewHostTest : public ::testing::Test {
  protected:

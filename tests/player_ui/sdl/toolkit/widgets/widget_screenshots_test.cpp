@@ -57,7 +57,7 @@ struct Scene {
     menuBar.release({30, 20});
 
     search.rect = {20, 290, 400, 40};
-    search.text = "Caf\xC3\xA9 del Mar";
+    search.text = "Caf\xC3\xA9 Maritimo";
     search.focused = true;
     artist.rect = {20, 340, 195, 40};
     title.rect = {225, 340, 195, 40};

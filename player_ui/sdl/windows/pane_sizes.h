@@ -1,0 +1,16 @@
+#pragma once
+
+namespace zel::player_ui::sdl {
+
+// The preferred pane sizes of the automatic arrangement, in logical units; the defaults are the
+// ones the application uses. Panes are shrunk to fit, never grown beyond these.
+struct PaneSizes {
+  float playerWidth = 380;
+  float playerHeight = 544;
+  float mixerWidth = 440;
+  float mixerHeight = 310;
+  float playlistWidth = 560;
+  float bandHeight = 230;  // the beats band's height; also the vertical beat view's width
+};
+
+}  // namespace zel::player_ui::sdl
