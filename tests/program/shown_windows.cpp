@@ -1,0 +1,150 @@
+#include "tests/program/shown_windows.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#include "tests/program/zel_process.h"
+
+namespace zel::test {
+namespace {
+
+// One line of `xwininfo -root -tree`:
+//   0x400007 "zel - Player 01": ("zel" "zel")  380x514+0+0  +771+24
+const std::regex treeLine(R"re(^\s*(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re");
+
+bool viewable(const std::string& id) {
+  const auto info = runTool({"xwininfo", "-id", id});
+  return info && info->find("Map State: IsViewable") != std::string::npos;
+}
+
+}  // namespace
+
+std::vector<ShownWindow> shownWindows() {
+  std::vector<ShownWindow> windows;
+  const auto tree = runTool({"xwininfo", "-root", "-tree"});
+  if (!tree) return windows;
+  std::istringstream lines(*tree);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, treeLine) || m[2].str().empty()) continue;
+    ShownWindow window{m[1], m[2], std::stoi(m[5]), std::stoi(m[6]), std::stoi(m[3]),
+                       std::stoi(m[4])};
+    if (viewable(window.id)) windows.push_back(window);
+  }
+  return windows;
+}
+
+std::optional<ShownWindow> findWindow(const std::vector<ShownWindow>& windows,
+                                      const std::string& title) {
+  for (const ShownWindow& window : windows)
+    if (window.title == title) return window;
+  return std::nullopt;
+}
+
+std::optional<std::vector<ShownWindow>> waitForWindows(const std::vector<std::string>& titles,
+                                                       std::chrono::milliseconds limit) {
+  std::vector<ShownWindow> found;
+  const bool all = eventually(
+      [&] {
+        const std::vector<ShownWindow> windows = shownWindows();
+        found.clear();
+        for (const std::string& title : titles) {
+          const auto window = findWindow(windows, title);
+          if (!window) return false;
+          found.push_back(*window);
+        }
+        return true;
+      },
+      limit);
+  if (!all) return std::nullopt;
+  return found;
+}
+
+std::vector<std::string> titlesOf(const std::vector<ShownWindow>& windows) {
+  std::vector<std::string> titles;
+  for (const ShownWindow& window : windows) titles.push_back(window.title);
+  return titles;
+}
+
+bool pressKeys(const ShownWindow& window, const std::vector<std::string>& keys) {
+  // The pointer goes inside too: a window manager whose focus follows the mouse keeps it there.
+  if (!runTool({"xdotool", "mousemove", "--window", window.id, "4", "4"})) return false;
+  if (!runTool({"xdotool", "windowactivate", "--sync", window.id}) &&
+      !runTool({"xdotool", "windowfocus", "--sync", window.id}))
+    return false;
+  for (const std::string& key : keys)
+    if (!runTool({"xdotool", "key", "--delay", "40", key})) return false;
+  return true;
+}
+
+bool click(const ShownWindow& window, int x, int y, int clicks) {
+  return runTool({"xdotool", "mousemove", "--window", window.id, std::to_string(x),
+                  std::to_string(y), "click", "--repeat", std::to_string(clicks), "--delay", "60",
+                  "1"})
+      .has_value();
+}
+
+bool pressButton(const ShownWindow& window, int x, int y) {
+  return runTool({"xdotool", "mousemove", "--window", window.id, std::to_string(x),
+                  std::to_string(y), "mousedown", "1"})
+      .has_value();
+}
+
+bool releaseButton() { return runTool({"xdotool", "mouseup", "1"}).has_value(); }
+
+bool moveWindow(const ShownWindow& window, int x, int y) {
+  return runTool({"xdotool", "windowmove", "--sync", window.id, std::to_string(x),
+                  std::to_string(y)})
+      .has_value();
+}
+
+bool requestClose(const ShownWindow& window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::strtoul(window.id.c_str(), nullptr, 16);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+  return sent != 0;
+}
+
+bool saveScreen(const std::filesystem::path& file) {
+  std::filesystem::create_directories(file.parent_path());
+  return runTool({"import", "-window", "root", file.string()}).has_value();
+}
+
+WindowCreationWatch::WindowCreationWatch() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+  display_ = display;
+}
+
+WindowCreationWatch::~WindowCreationWatch() {
+  if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+bool WindowCreationWatch::anyCreated() {
+  auto* display = static_cast<Display*>(display_);
+  if (display == nullptr) return false;
+  XSync(display, False);
+  bool created = false;
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == CreateNotify) created = true;
+  }
+  return created;
+}
+
+}  // namespace zel::test
