@@ -87,14 +87,23 @@ class ProgramTest : public ::testing::Test {
 
   // A fresh data folder, the disk driver's capture, English.
   EnvironmentChanges environment() const {
-    return {{"XDG_DATA_HOME", dataHome().string()},
-            {"SDL_AUDIODRIVER", "disk"},
-            {"SDL_DISKAUDIOFILE", captureFile().string()},
-            {"SDL_VIDEODRIVER", "x11"},
-            {"LANGUAGE", std::nullopt},
-            {"LANG", std::nullopt},
-            {"LC_ALL", std::nullopt},
-            {"LC_MESSAGES", std::nullopt}};
+    EnvironmentChanges changes = {{"XDG_DATA_HOME", dataHome().string()},
+                                  {"SDL_AUDIODRIVER", "disk"},
+                                  {"SDL_DISKAUDIOFILE", captureFile().string()},
+                                  {"SDL_VIDEODRIVER", "x11"},
+                                  {"LANGUAGE", std::nullopt},
+                                  {"LANG", std::nullopt},
+                                  {"LC_ALL", std::nullopt},
+                                  {"LC_MESSAGES", std::nullopt}};
+#if defined(__SANITIZE_ADDRESS__)
+    // Without a graphics card SDL draws through Mesa's software OpenGL, which it unloads at
+    // shut-down; the state Mesa's sensors library keeps then looks leaked, in a library that is
+    // gone and so cannot be named in a suppression. Under the leak checker zel draws with SDL's
+    // own software renderer instead, which loads no OpenGL.
+    changes["SDL_RENDER_DRIVER"] = "software";
+    changes["SDL_FRAMEBUFFER_ACCELERATION"] = "0";
+#endif
+    return changes;
   }
 
   std::unique_ptr<ZelProcess> start(const Texts& arguments, EnvironmentChanges changes = {}) {
@@ -122,7 +131,8 @@ class ProgramTest : public ::testing::Test {
     const auto dialog = waitForWindows({"zenity"}, startLimit);
     ASSERT_TRUE(dialog.has_value()) << "no folder question";
     ASSERT_TRUE(requestClose(dialog->front()));
-    ASSERT_TRUE(eventually([] { return !findWindow(shownWindows(), "zenity"); }, startLimit));
+    ASSERT_TRUE(eventually([] { return !findWindow(shownWindows(), "zenity"); }, startLimit,
+                           pollInterval));
   }
 
   // Ends the program as a user does, through the library window's close button, and expects a
@@ -136,59 +146,59 @@ class ProgramTest : public ::testing::Test {
 
   CapturedAudio capture() const { return CapturedAudio(captureFile(), rate, 2); }
 
-  // Waits until the newest quarter second holds each tone at its amplitude (within 10 %), and no
-  // more sound than those tones.
-  ::testing::AssertionResult hears(const std::vector<std::pair<double, double>>& tones) const {
+  // Polls the capture until `check` has nothing to say against its newest stretch; what it said
+  // last otherwise.
+  template <typename Check>
+  ::testing::AssertionResult listenUntil(Check check) const {
     const CapturedAudio audio = capture();
-    std::string last;
+    std::string complaint;
     const bool heard = eventually(
         [&] {
-          const auto analysis = audio.analyseNewest(0.25);
-          if (!analysis) return false;
-          last.clear();
-          double power = 0;
-          bool all = true;
-          for (const auto& [hertz, amplitude] : tones) {
-            const double got = audio.amplitudeAt(hertz, 0.25);
-            last += std::to_string(hertz) + " Hz at " + std::to_string(got) + "; ";
-            all = all && std::abs(got - amplitude) <= 0.1 * amplitude;
-            power += amplitude * amplitude / 2;
-          }
-          last += "rms " + std::to_string(analysis->rms);
-          return all && std::abs(analysis->rms - std::sqrt(power)) <= 0.1 * std::sqrt(power);
+          complaint = check(audio);
+          return complaint.empty();
         },
-        soundLimit);
+        soundLimit, pollInterval);
     if (heard) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the capture's newest quarter second: " << last;
+    return ::testing::AssertionFailure() << complaint;
+  }
+
+  // Each tone at its amplitude (within 10 %) in the newest quarter second, and no more sound than
+  // those tones.
+  ::testing::AssertionResult hears(const std::vector<std::pair<double, double>>& tones) const {
+    return listenUntil([&](const CapturedAudio& audio) -> std::string {
+      const auto analysis = audio.analyseNewest(0.25);
+      if (!analysis) return "too little captured";
+      std::string heard = "the newest quarter second: ";
+      double power = 0;
+      bool all = true;
+      for (const auto& [hertz, amplitude] : tones) {
+        const double got = audio.amplitudeAt(hertz, 0.25);
+        heard += std::to_string(hertz) + " Hz at " + std::to_string(got) + "; ";
+        all = all && std::abs(got - amplitude) <= 0.1 * amplitude;
+        power += amplitude * amplitude / 2;
+      }
+      const bool nothingElse = std::abs(analysis->rms - std::sqrt(power)) <= 0.1 * std::sqrt(power);
+      return all && nothingElse ? "" : heard + "rms " + std::to_string(analysis->rms);
+    });
   }
 
   ::testing::AssertionResult hearsSilence() const {
-    const CapturedAudio audio = capture();
-    double peak = 0;
-    const bool silent = eventually(
-        [&] {
-          const auto analysis = audio.analyseNewest(0.25);
-          peak = analysis ? analysis->peak : 1;
-          return analysis && analysis->peak < 1e-4;
-        },
-        soundLimit);
-    if (silent) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the newest quarter second peaks at " << peak;
+    return listenUntil([](const CapturedAudio& audio) -> std::string {
+      const auto analysis = audio.analyseNewest(0.25);
+      if (!analysis) return "too little captured";
+      if (analysis->peak < 1e-4) return "";
+      return "the newest quarter second peaks at " + std::to_string(analysis->peak);
+    });
   }
 
   // A single tone at this frequency, within 0.2 Hz.
   ::testing::AssertionResult hearsFrequency(double hertz) const {
-    const CapturedAudio audio = capture();
-    double got = 0;
-    const bool heard = eventually(
-        [&] {
-          const auto analysis = audio.analyseNewest(1.0);
-          got = analysis ? analysis->frequencyHz : 0;
-          return std::abs(got - hertz) < 0.2;
-        },
-        soundLimit);
-    if (heard) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the newest second is at " << got << " Hz";
+    return listenUntil([hertz](const CapturedAudio& audio) -> std::string {
+      const auto analysis = audio.analyseNewest(1.0);
+      if (!analysis) return "too little captured";
+      if (std::abs(analysis->frequencyHz - hertz) < 0.2) return "";
+      return "the newest second is at " + std::to_string(analysis->frequencyHz) + " Hz";
+    });
   }
 
   TempDir dir;
@@ -242,7 +252,7 @@ TEST_F(ProgramTest, TheCommandLinesAnswersAndExitCodes) {
         return window && window->x == placement.x && window->y == placement.y &&
                window->width == placement.w && window->height == placement.h;
       },
-      startLimit);
+      startLimit, pollInterval);
   if (placed) return ::testing::AssertionSuccess();
   auto failure = ::testing::AssertionFailure() << title << " is not at " << placement.x << ","
                                                << placement.y << " " << placement.w << "x"
@@ -315,7 +325,7 @@ TEST_F(ProgramTest, ASecondDeckFromTheScannedLibraryPlaysThroughTheCrossfader) {
         const auto count = db->trackCount();
         return count && *count == 1;
       },
-      startLimit));
+      startLimit, pollInterval));
 
   ASSERT_TRUE(pressKeys(first, {"alt+p"}));
   EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}}));
@@ -327,7 +337,10 @@ TEST_F(ProgramTest, ASecondDeckFromTheScannedLibraryPlaysThroughTheCrossfader) {
   EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}, {330, toneAmplitude * centreGain}}));
   EXPECT_TRUE(saveScreen(screenshotFolder() / "program_two_decks.png"));
 
-  // Holding the crossfader on B silences deck 1 and gives deck 2 the whole level.
+  // Holding the crossfader on B silences deck 1 and gives deck 2 the whole level. SDL drops a
+  // click that comes with the window's focus, as a user's first click into another window often
+  // is: a first click, harmless on the hold button, takes the focus.
+  ASSERT_TRUE(click(mixer, holdBButton.first, holdBButton.second));
   ASSERT_TRUE(pressButton(mixer, holdBButton.first, holdBButton.second));
   EXPECT_TRUE(hears({{330, toneAmplitude}}));
   ASSERT_TRUE(releaseButton());

@@ -58,7 +58,7 @@ std::optional<std::vector<ShownWindow>> waitForWindows(const std::vector<std::st
         }
         return true;
       },
-      limit);
+      limit, pollInterval);
   if (!all) return std::nullopt;
   return found;
 }
@@ -69,12 +69,24 @@ std::vector<std::string> titlesOf(const std::vector<ShownWindow>& windows) {
   return titles;
 }
 
+// Whether X gives the keyboard focus to the window now.
+bool focused(const ShownWindow& window) {
+  const auto focus = runTool({"xdotool", "getwindowfocus"});
+  return focus && std::strtoul(focus->c_str(), nullptr, 10) == std::strtoul(window.id.c_str(), nullptr, 16);
+}
+
 bool pressKeys(const ShownWindow& window, const std::vector<std::string>& keys) {
   // The pointer goes inside too: a window manager whose focus follows the mouse keeps it there.
-  if (!runTool({"xdotool", "mousemove", "--window", window.id, "4", "4"})) return false;
-  if (!runTool({"xdotool", "windowactivate", "--sync", window.id}) &&
-      !runTool({"xdotool", "windowfocus", "--sync", window.id}))
-    return false;
+  // The window manager may be slow to hand the focus over on a loaded machine: ask until it has.
+  const bool inFocus = eventually(
+      [&] {
+        runTool({"xdotool", "mousemove", "--window", window.id, "4", "4"});
+        if (!runTool({"xdotool", "windowactivate", "--sync", window.id}))
+          runTool({"xdotool", "windowfocus", "--sync", window.id});
+        return focused(window);
+      },
+      std::chrono::seconds(20), pollInterval);
+  if (!inFocus) return false;
   for (const std::string& key : keys)
     if (!runTool({"xdotool", "key", "--delay", "40", key})) return false;
   return true;

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <thread>
 
 #include "tests/support/file_text.h"
 
@@ -46,8 +45,6 @@ int exitCodeOf(int status) {
 
 std::filesystem::path zelProgram() { return ZEL_PROGRAM_FILE; }
 
-void timedPause(std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); }
-
 ZelProcess::ZelProcess(const std::vector<std::string>& arguments,
                        const EnvironmentChanges& environment, const std::filesystem::path& folder)
     : out_(folder / "zel.out"), err_(folder / "zel.err") {
@@ -77,7 +74,7 @@ ZelProcess::~ZelProcess() {
 
 std::optional<int> ZelProcess::waitForExit(std::chrono::milliseconds limit) {
   if (exitCode_ || pid_ <= 0) return exitCode_;
-  eventually([&] { return !running(); }, limit);
+  eventually([&] { return !running(); }, limit, pollInterval);
   return exitCode_;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/eventually.h"
+
 namespace zel::test {
 
 // Variables set for the child (an empty optional removes the variable), over the test's own.
@@ -46,24 +48,14 @@ class ZelProcess {
   std::filesystem::path err_;
 };
 
+// How often a test looks at the running program: each look may run a helper program.
+inline constexpr std::chrono::milliseconds pollInterval{20};
+
 // The built program's path.
 std::filesystem::path zelProgram();
 
 // Runs a helper program (xdotool, xwininfo, import) found on PATH and gives its standard output;
 // none when it could not run or failed.
 std::optional<std::string> runTool(const std::vector<std::string>& arguments);
-
-void timedPause(std::chrono::milliseconds wait);
-
-// Polls `done` every 20 ms until it holds; false after `limit`.
-template <typename Predicate>
-bool eventually(Predicate done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    timedPause(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 }  // namespace zel::test

@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "tests/support/audio_files.h"
+#include "tests/support/eventually.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::player_ui::sdl {
@@ -18,17 +18,6 @@ std::size_t lineCount(const std::string& text) {
 }
 
 using Paths = std::vector<std::filesystem::path>;
-
-// Polls until `done` holds; false after 20 s, so that a scan that never comes fails the test.
-template <typename Predicate>
-bool eventually(Predicate done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 class OpenLibraryTest : public ::testing::Test {
  protected:
@@ -43,10 +32,10 @@ class OpenLibraryTest : public ::testing::Test {
     test::writeAudioFile(music() / name, test::tone(4410, 440.0), test::AudioFileType::wav);
   }
   static bool scanned(core::api::Library& library, std::int64_t tracks) {
-    return eventually([&] {
+    return test::eventually([&] {
       const core::api::LibraryStatus status = library.status();
       return !status.scanning && status.trackCount == tracks;
-    });
+    }, std::chrono::seconds(20));
   }
 
   test::TempDir folder;
