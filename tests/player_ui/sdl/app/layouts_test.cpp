@@ -203,24 +203,21 @@ TEST_F(AppLayoutTest, LoadingFromTheMenuSaysWhenTheLayoutTakesEffect) {
   dialogProgram->write("zenity", "printf '%s\\n' '" + chosen.string() + "'\n");
   const MenuBar& bar = app->libraryView->menuBar;
   const Uint32 window = idOf(app->libraryWindow);
-  bool chosenEntry = false;
-  for (std::uint64_t m = 0; m < bar.menus.size() && !chosenEntry; ++m) {
-    const std::vector<MenuItem>& items = bar.menus[m].items;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].label != "Load layout…") continue;
-      const Rect title = bar.titleRect(m);
-      pushClick(window, Point{title.x + title.w / 2, title.y + title.h / 2});
-      ASSERT_TRUE(frame());
-      ASSERT_EQ(bar.openMenu, m);
-      const Rect menu = bar.menuRect(m);
-      const float row = menu.h / static_cast<float>(items.size());
-      pushClick(window, Point{menu.x + 30, menu.y + row * (static_cast<float>(i) + 0.5f)});
-      ASSERT_TRUE(frame());
-      chosenEntry = true;
-      break;
-    }
-  }
-  ASSERT_TRUE(chosenEntry) << "no \"Load layout…\" entry";
+  // The view builds its menus afresh every frame: the entry is found first, by its text.
+  std::optional<std::pair<std::uint64_t, std::size_t>> entry;
+  for (std::uint64_t m = 0; m < bar.menus.size(); ++m)
+    for (std::size_t i = 0; i < bar.menus[m].items.size(); ++i)
+      if (bar.menus[m].items[i].label == "Load layout…") entry = {m, i};
+  ASSERT_TRUE(entry) << "no \"Load layout…\" entry";
+  const auto [m, i] = *entry;
+  const float rows = static_cast<float>(bar.menus[m].items.size());
+  const Rect title = bar.titleRect(m);
+  pushClick(window, Point{title.x + title.w / 2, title.y + title.h / 2});
+  ASSERT_TRUE(frame());
+  ASSERT_EQ(bar.openMenu, m);
+  const Rect menu = bar.menuRect(m);
+  pushClick(window, Point{menu.x + 30, menu.y + menu.h / rows * (static_cast<float>(i) + 0.5f)});
+  ASSERT_TRUE(frame());
   EXPECT_TRUE(frameUntil([&] {
     return app->libraryView->statusText.ends_with("applies at the next start");
   })) << app->libraryView->statusText;
