@@ -8,8 +8,8 @@
 #include <system_error>
 #include <utility>
 
-#include "core/api/engine_command.h"
 #include "player_ui/sdl/app/app_log.h"
+#include "player_ui/sdl/app/layout_deck.h"
 #include "player_ui/sdl/app/sdl_app.h"
 #include "player_ui/sdl/app/window_titles.h"
 #include "player_ui/sdl/layout/default_arrangement.h"
@@ -22,13 +22,6 @@ namespace {
 constexpr const char* kAppName = "Zelmora";
 constexpr std::int32_t kLibraryWidth = 720;
 constexpr std::int32_t kLibraryHeight = 640;
-
-// Deck i's crossfader side and display choices, as a layout lists them.
-struct StartDeck {
-  std::uint8_t side = 0;
-  bool remaining = false;
-  bool cueLoad = false;
-};
 
 void setTool(ToolSlot& slot, View* view, std::string_view titleKey, std::int32_t width,
              std::int32_t height) {
@@ -247,37 +240,20 @@ void SdlApp::tickPlaylistAndShow() {
 void SdlApp::applyStartLayout(const MdiLayout& part) {
   const LayoutState& layout = *storedLayout;
   const bool one = windowMode == WindowMode::oneWindow;
-  std::vector<StartDeck> decks;
-  if (one) {
-    for (std::size_t i = 0; i < part.playerSides.size(); ++i) {
-      const MdiPlayerFlags flags =
-          i < part.playerFlags.size() ? part.playerFlags[i] : MdiPlayerFlags{};
-      decks.push_back(StartDeck{part.playerSides[i], flags.remaining, flags.cueLoad});
-    }
-  } else {
-    for (const LayoutPlayer& player : layout.players)
-      decks.push_back(StartDeck{player.side, player.remaining, player.cueLoad});
-  }
-
+  const std::vector<LayoutDeck> decks = layoutDecks(layout, windowMode);
+  // The first deck's window is open already. Counting from the second entry adds none for a
+  // layout without deck panes, where "entries - 1" would wrap around.
   if (one) {
     beatView->setVertical(layout.beatsVertical);
-    for (std::size_t i = 1; i < part.playerSides.size(); ++i) addDeckAt(std::nullopt);
+    for (std::size_t i = 1; i < decks.size(); ++i) addDeckAt(std::nullopt);
   } else {
-    for (std::size_t i = 1; i < layout.players.size(); ++i)
-      addDeckAt(fitToDisplay(layout.players[i].rect));
+    for (std::size_t i = 1; i < decks.size(); ++i) addDeckAt(fitToDisplay(*decks[i].rect));
     slot(Tool::mixer).placement = fitToDisplay(layout.mixer.rect);
     slot(Tool::playlist).placement = fitToDisplay(layout.playlist.rect);
     slot(Tool::beats).placement = fitToDisplay(layout.beats.rect);
     beatView->setVertical(layout.beatsVertical);
   }
-
-  for (std::size_t i = 0; i < deckWindows.size() && i < decks.size(); ++i) {
-    DeckWindow& deckWindow = *deckWindows[i];
-    // A full ring drops the side: the deck stays unassigned.
-    core.commandRing()->push(core::api::CrossfaderAssignCommand{deckWindow.deck, decks[i].side});
-    deckWindow.view->showRemaining = decks[i].remaining;
-    deckWindow.view->cueLoadBox.checked = decks[i].cueLoad;
-  }
+  applyDeckChoices(decks);
 
   const bool mixerOpen = one ? part.mixerOpen : layout.mixer.open;
   const bool playlistOpen = one ? part.playlistOpen : layout.playlist.open;

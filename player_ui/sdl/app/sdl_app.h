@@ -36,6 +36,7 @@
 #include "core/api/library.h"
 #include "core/api/library_track.h"
 #include "player_ui/sdl/app/deck_window.h"
+#include "player_ui/sdl/app/layout_deck.h"
 #include "player_ui/sdl/app/sdl_init_guard.h"
 #include "player_ui/sdl/app/tool_slot.h"
 #include "player_ui/sdl/dialogs/confirm_dialog.h"
@@ -219,6 +220,16 @@ class SdlApp {
   std::optional<std::string> openLibraryViews();
   void installLibraryCallbacks();
   void applyStartLayout(const MdiLayout& part);
+
+  // Layouts' steps (app_layouts.cpp).
+  void applyDeckChoices(const std::vector<LayoutDeck>& decks);
+  void closeDecksDownTo(std::size_t count);
+  void addDecksUpTo(const std::vector<LayoutDeck>& decks);
+  void requestTools(bool mixerOpen, bool playlistOpen, bool beatsOpen);
+  void placeToolWindows(const LayoutState& state, bool fit);
+  void applyOneWindowPart(const MdiLayout& part);
+  MdiLayout currentOneWindowPart() const;
+  void captureSeparateWindows(LayoutState& state) const;
 
   // Shows a dialog made by the caller, when no dialog is open and a host window exists.
   template <class Dialog>

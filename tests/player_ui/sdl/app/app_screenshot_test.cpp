@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/api/engine_command.h"
 #include "tests/player_ui/sdl/app/app_fixture.h"
 #include "tests/support/audio_files.h"
@@ -79,6 +81,32 @@ TEST_F(AppScreenshotTest, OneWindow) {
   ASSERT_NE(app->oneWindow, nullptr);
   fillLibraryAndDecks();
   bothThemes("app_one_window");
+}
+
+// A layout of three deck panes arranged by hand, loaded while the one window runs.
+TEST_F(AppScreenshotTest, OneWindowAfterLoadingALayout) {
+  AppOptions options;
+  options.layoutText = oneWindowLayout(
+      1600, 1000,
+      "mdi player A\nmdi player B\nmdi mixer open\nmdi playlist closed\nmdi beats open\n");
+  options.managedDisplay = std::pair{1600, 1000};
+  if (!start(options)) return;
+  ASSERT_NE(app->oneWindow, nullptr);
+  fillLibraryAndDecks();
+  const std::filesystem::path loaded = dir.file("three.zellayout");
+  std::ofstream(loaded) << oneWindowLayout(1600, 1000,
+                                           "mdi player A 0 0 500 560\n"
+                                           "mdi player - remaining 510 0 500 560\n"
+                                           "mdi player B 1020 0 500 560\n"
+                                           "mdi mixer closed\n"
+                                           "mdi playlist open 1060 570 540 430\n"
+                                           "mdi beats open 0 570 250 430\n"
+                                           "mdi area 1600 1000\n"
+                                           "mdi library 260 570 790 430\n");
+  ASSERT_EQ(app->libraryView->loadLayout(loaded), LibraryView::LayoutLoaded::Applied);
+  ASSERT_TRUE(frame());
+  ASSERT_EQ(app->deckWindows.size(), 3u);
+  saveScreen("app_one_window_loaded_layout");
 }
 
 }  // namespace
