@@ -48,8 +48,14 @@ constexpr const char* usage =
     "  --add-folder <folder> add a music folder to the library and scan it\n";
 
 // Places in the windows, in their content's units at the default sizes.
-constexpr std::pair<int, int> holdBButton{404, 112};      // the crossfader's hold-B button
+constexpr std::pair<int, int> holdBButton{404, 112};  // the crossfader's hold-B button
+// The middle of a deck's play button: the play triangle's dark when stopped, the green between
+// the pause bars while the deck plays.
+constexpr std::pair<int, int> playButtonMiddle{257, 289};
+// The same in the first deck's pane of the one window at its default size, 1047 x 927.
+constexpr std::pair<int, int> oneWindowPlayButtonMiddle{226, 280};
 // The library window's menu bar and the entries of its menus, as (x, y) in the library window.
+constexpr std::pair<int, int> emptyMenuBar{800, 21};
 constexpr std::pair<int, int> viewMenu{267, 21};
 constexpr std::pair<int, int> oneWindowEntry{345, 239};
 constexpr std::pair<int, int> daylightEntry{330, 327};
@@ -242,6 +248,31 @@ TEST_F(ProgramTest, TheCommandLinesAnswersAndExitCodes) {
 }
 
 
+// Waits until the deck's window shows it playing (or stopped): what the user sees is what the
+// program believes, and a key pressed before it would be taken for the state before.
+::testing::AssertionResult showsPlaying(const ShownWindow& deck, bool playing,
+                                        std::pair<int, int> button = playButtonMiddle) {
+  std::optional<std::array<int, 3>> pixel;
+  const auto green = [](const std::array<int, 3>& c) { return c[1] > 120 && c[1] > 2 * c[0]; };
+  const bool shown = eventually(
+      [&] {
+        pixel = pixelAt(deck, button.first, button.second);
+        return pixel && green(*pixel) == playing;
+      },
+      startLimit, pollInterval);
+  if (shown) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << deck.title << (playing ? " shows no pause" : " shows no play")
+                                       << " button";
+}
+
+// Left Alt+P on the deck (after `keys`), and the wait until its play button shows it `playing`.
+::testing::AssertionResult playPause(const ShownWindow& deck, bool playing, Texts keys = {},
+                                     std::pair<int, int> button = playButtonMiddle) {
+  keys.push_back("alt+p");
+  if (!pressKeys(deck, keys)) return ::testing::AssertionFailure() << "no keys for " << deck.title;
+  return showsPlaying(deck, playing, button);
+}
+
 // Waits until the window stands where the placement says, at its size: a window manager may
 // show a window before it has taken its place.
 ::testing::AssertionResult placedAt(const std::string& title, const Placement& placement) {
@@ -289,17 +320,17 @@ TEST_F(ProgramTest, PlaysTheTrackAndPausesSeeksAndPitchesItAsTheEngineSays) {
   EXPECT_TRUE(saveScreen(screenshotFolder() / "program_separate_windows.png"));
 
   // Deck 1 is on side A of the crossfader, which stands in the middle.
-  ASSERT_TRUE(pressKeys(player, {"alt+p"}));
+  ASSERT_TRUE(playPause(player, true));
   EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}}));
-  ASSERT_TRUE(pressKeys(player, {"alt+p"}));
+  ASSERT_TRUE(playPause(player, false));
   EXPECT_TRUE(hearsSilence());
   // Ten seconds on, paused, into the second tone; played from there.
-  ASSERT_TRUE(pressKeys(player, {"alt+shift+Right", "alt+p"}));
+  ASSERT_TRUE(playPause(player, true, {"alt+shift+Right"}));
   EXPECT_TRUE(hears({{660, toneAmplitude * centreGain}}));
   // Ten large pitch steps of 0.1 % play the track 1 % faster, and so 1 % higher: keylock is off.
   ASSERT_TRUE(pressKeys(player, Texts(10, "alt+shift+Up")));
   EXPECT_TRUE(hearsFrequency(660 * 1.01));
-  ASSERT_TRUE(pressKeys(player, {"alt+p"}));
+  ASSERT_TRUE(playPause(player, false));
   EXPECT_TRUE(hearsSilence());
   quit(*zel, library);
 }
@@ -327,13 +358,13 @@ TEST_F(ProgramTest, ASecondDeckFromTheScannedLibraryPlaysThroughTheCrossfader) {
       },
       startLimit, pollInterval));
 
-  ASSERT_TRUE(pressKeys(first, {"alt+p"}));
+  ASSERT_TRUE(playPause(first, true));
   EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}}));
   // The library's first row, chosen with the keys, goes into the first deck that is not playing.
   // (Keys, not a double click: on a loaded machine two clicks can fall into frames further apart
   // than a double click may be.)
   ASSERT_TRUE(pressKeys(library, {"Down", "Return"}));
-  ASSERT_TRUE(pressKeys(second, {"alt+p"}));
+  ASSERT_TRUE(playPause(second, true));
   EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}, {330, toneAmplitude * centreGain}}));
   EXPECT_TRUE(saveScreen(screenshotFolder() / "program_two_decks.png"));
 
@@ -346,31 +377,92 @@ TEST_F(ProgramTest, ASecondDeckFromTheScannedLibraryPlaysThroughTheCrossfader) {
   ASSERT_TRUE(releaseButton());
   EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}, {330, toneAmplitude * centreGain}}));
 
-  ASSERT_TRUE(pressKeys(first, {"alt+p"}));
-  ASSERT_TRUE(pressKeys(second, {"alt+p"}));
+  ASSERT_TRUE(playPause(first, false));
+  ASSERT_TRUE(playPause(second, false));
   EXPECT_TRUE(hearsSilence());
   quit(*zel, library);
 }
 
-TEST_F(ProgramTest, OpensTheOneWindowWhenTheLayoutFileSaysSo) {
-  // The layout file as an earlier run leaves it after the user chose the one window.
-  LayoutState layout = player_ui::sdl::defaultWindowArrangement({0, 0, 1920, 1080}, {});
-  layout.mode = player_ui::sdl::WindowMode::oneWindow;
-  std::filesystem::create_directories(data());
-  ASSERT_TRUE(player_ui::sdl::saveLayoutFile(data() / "layout", layout).has_value());
+// A menu entry chosen with two clicks, as a user does: the menu's title, then, once the menu is
+// shown over the entry's place, the entry. A first click at an empty place of the menu bar takes
+// the window's focus, since SDL drops the click that comes with it.
+bool choose(const ShownWindow& library, std::pair<int, int> menu, std::pair<int, int> entry) {
+  if (!click(library, emptyMenuBar.first, emptyMenuBar.second)) return false;
+  const auto before = pixelAt(library, entry.first, entry.second);
+  if (!before || !click(library, menu.first, menu.second)) return false;
+  const bool shown = eventually(
+      [&] {
+        const auto now = pixelAt(library, entry.first, entry.second);
+        return now && *now != *before;
+      },
+      startLimit, pollInterval);
+  return shown && click(library, entry.first, entry.second);
+}
+
+TEST_F(ProgramTest, WhatTheUserSavedOpensAsLeftAtTheNextStartInEitherWindowMode) {
+  const Placement movedMixer{1460, 620, 440, 280};
+  {
+    auto zel = start({});
+    const std::vector<ShownWindow> windows = windowsOf(*zel, defaultTitles);
+    ASSERT_EQ(windows.size(), defaultTitles.size());
+    const ShownWindow& library = windows[2];
+    cancelFolderQuestion();
+    ASSERT_TRUE(moveWindow(windows[3], movedMixer.x, movedMixer.y));
+    ASSERT_TRUE(placedAt("zel - Crossfader", movedMixer));
+    ASSERT_TRUE(requestClose(windows[4]));
+    ASSERT_TRUE(eventually([] { return !findWindow(shownWindows(), "zel - Beat waveforms"); },
+                           startLimit, pollInterval));
+    ASSERT_TRUE(choose(library, viewMenu, daylightEntry));
+    ASSERT_TRUE(eventually(
+        [&] { return player_ui::sdl::readSettingsFile(data() / "settings").daylight; },
+        startLimit, pollInterval));
+    ASSERT_TRUE(choose(library, layoutMenu, saveLayoutEntry));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(data() / "layout"); }, startLimit,
+                           pollInterval));
+    quit(*zel, library);
+  }
+  const auto saved = player_ui::sdl::readLayoutFile(data() / "layout");
+  ASSERT_TRUE(saved.has_value()) << saved.error();
+  EXPECT_EQ(saved->mode, player_ui::sdl::WindowMode::separate);
+  EXPECT_EQ(saved->mixer.rect, movedMixer);
+  EXPECT_FALSE(saved->beats.open);
+  EXPECT_EQ(saved->players.size(), 2u);
+
+  {
+    auto zel = start({});
+    const std::vector<ShownWindow> windows = windowsOf(
+        *zel, {"zel - Player 01", "zel - Player 02", "zel - Library", "zel - Crossfader"});
+    ASSERT_EQ(windows.size(), 4u);
+    cancelFolderQuestion();
+    EXPECT_TRUE(placedAt("zel - Crossfader", movedMixer));
+    EXPECT_FALSE(findWindow(shownWindows(), "zel - Beat waveforms")) << "it was closed";
+    EXPECT_TRUE(saveScreen(screenshotFolder() / "program_separate_windows_daylight.png"));
+    // The one window, from the next start on.
+    ASSERT_TRUE(choose(windows[2], viewMenu, oneWindowEntry));
+    ASSERT_TRUE(eventually(
+        [&] {
+          const auto layout = player_ui::sdl::readLayoutFile(data() / "layout");
+          return layout && layout->mode == player_ui::sdl::WindowMode::oneWindow;
+        },
+        startLimit, pollInterval));
+    EXPECT_TRUE(findWindow(shownWindows(), "zel - Crossfader")) << "this run keeps its windows";
+    quit(*zel, windows[2]);
+  }
+
   const std::filesystem::path track = dir.file("track.wav");
   writeTones(track, {{10, 440}});
-
   auto zel = start({track.string()});
   const std::vector<ShownWindow> windows = windowsOf(*zel, {"Zelmora"});
   ASSERT_EQ(windows.size(), 1u);
   cancelFolderQuestion();
-  EXPECT_EQ(titlesOf(shownWindows()), Texts{"Zelmora"}) << "decks, library and tools in panes";
-  // The first deck's pane has the keys too.
-  ASSERT_TRUE(pressKeys(windows[0], {"alt+p"}));
+  EXPECT_TRUE(eventually([] { return titlesOf(shownWindows()) == Texts{"Zelmora"}; }, startLimit,
+                         pollInterval))
+      << "decks, library and tools in panes: " << ::testing::PrintToString(titlesOf(shownWindows()));
+  // The first deck's pane has the focus and the keys.
+  ASSERT_TRUE(playPause(windows[0], true, {}, oneWindowPlayButtonMiddle));
   EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}}));
-  EXPECT_TRUE(saveScreen(screenshotFolder() / "program_one_window.png"));
-  ASSERT_TRUE(pressKeys(windows[0], {"alt+p"}));
+  EXPECT_TRUE(saveScreen(screenshotFolder() / "program_one_window_daylight.png"));
+  ASSERT_TRUE(playPause(windows[0], false, {}, oneWindowPlayButtonMiddle));
   EXPECT_TRUE(hearsSilence());
   quit(*zel, windows[0]);
 }
@@ -398,10 +490,13 @@ TEST_F(ProgramTest, WithoutADataFolderPlaysWithoutLibrarySettingsAndLayout) {
   EXPECT_NE(zel->errorOutput().find("zel: no data folder for the library: Couldn't create directory"),
             std::string::npos)
       << zel->errorOutput();
-  EXPECT_EQ(titlesOf(shownWindows()), Texts{"zel - Player 01"}) << "no library, no tools";
-  ASSERT_TRUE(pressKeys(windows[0], {"alt+p"}));
+  // (SDL may show a window twice while it starts, the second replacing the first.)
+  EXPECT_TRUE(eventually([] { return titlesOf(shownWindows()) == Texts{"zel - Player 01"}; },
+                         startLimit, pollInterval))
+      << "no library, no tools: " << ::testing::PrintToString(titlesOf(shownWindows()));
+  ASSERT_TRUE(playPause(windows[0], true));
   EXPECT_TRUE(hears({{440, toneAmplitude}})) << "a deck on no side of the crossfader";
-  ASSERT_TRUE(pressKeys(windows[0], {"alt+p"}));
+  ASSERT_TRUE(playPause(windows[0], false));
   EXPECT_TRUE(hearsSilence());
   // Closing the only deck ends a program that has no library window to keep it open.
   ASSERT_TRUE(requestClose(windows[0]));

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -44,6 +45,13 @@ std::optional<ShownWindow> findWindow(const std::vector<ShownWindow>& windows,
   return std::nullopt;
 }
 
+// The window of that title as it is now: SDL may replace a window by a new one of the same title
+// while it starts (a renderer that needs another kind of window), so an id read earlier can name
+// a window that is gone.
+ShownWindow current(const ShownWindow& window) {
+  return findWindow(shownWindows(), window.title).value_or(window);
+}
+
 std::optional<std::vector<ShownWindow>> waitForWindows(const std::vector<std::string>& titles,
                                                        std::chrono::milliseconds limit) {
   std::vector<ShownWindow> found;
@@ -75,11 +83,13 @@ bool focused(const ShownWindow& window) {
   return focus && std::strtoul(focus->c_str(), nullptr, 10) == std::strtoul(window.id.c_str(), nullptr, 16);
 }
 
-bool pressKeys(const ShownWindow& window, const std::vector<std::string>& keys) {
+bool pressKeys(const ShownWindow& shown, const std::vector<std::string>& keys) {
+  ShownWindow window = shown;
   // The pointer goes inside too: a window manager whose focus follows the mouse keeps it there.
   // The window manager may be slow to hand the focus over on a loaded machine: ask until it has.
   const bool inFocus = eventually(
       [&] {
+        window = current(shown);
         runTool({"xdotool", "mousemove", "--window", window.id, "4", "4"});
         if (!runTool({"xdotool", "windowactivate", "--sync", window.id}))
           runTool({"xdotool", "windowfocus", "--sync", window.id});
@@ -92,14 +102,16 @@ bool pressKeys(const ShownWindow& window, const std::vector<std::string>& keys) 
   return true;
 }
 
-bool click(const ShownWindow& window, int x, int y, int clicks) {
+bool click(const ShownWindow& shown, int x, int y, int clicks) {
+  const ShownWindow window = current(shown);
   return runTool({"xdotool", "mousemove", "--window", window.id, std::to_string(x),
                   std::to_string(y), "click", "--repeat", std::to_string(clicks), "--delay", "60",
                   "1"})
       .has_value();
 }
 
-bool pressButton(const ShownWindow& window, int x, int y) {
+bool pressButton(const ShownWindow& shown, int x, int y) {
+  const ShownWindow window = current(shown);
   return runTool({"xdotool", "mousemove", "--window", window.id, std::to_string(x),
                   std::to_string(y), "mousedown", "1"})
       .has_value();
@@ -107,13 +119,15 @@ bool pressButton(const ShownWindow& window, int x, int y) {
 
 bool releaseButton() { return runTool({"xdotool", "mouseup", "1"}).has_value(); }
 
-bool moveWindow(const ShownWindow& window, int x, int y) {
+bool moveWindow(const ShownWindow& shown, int x, int y) {
+  const ShownWindow window = current(shown);
   return runTool({"xdotool", "windowmove", "--sync", window.id, std::to_string(x),
                   std::to_string(y)})
       .has_value();
 }
 
-bool requestClose(const ShownWindow& window) {
+bool requestClose(const ShownWindow& shown) {
+  const ShownWindow window = current(shown);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
   XEvent event{};
@@ -127,6 +141,20 @@ bool requestClose(const ShownWindow& window) {
   XFlush(display);
   XCloseDisplay(display);
   return sent != 0;
+}
+
+std::optional<std::array<int, 3>> pixelAt(const ShownWindow& shown, int x, int y) {
+  const ShownWindow window = current(shown);
+  const auto text = runTool({"import", "-window", window.id, "-crop",
+                             "1x1+" + std::to_string(x) + "+" + std::to_string(y), "-depth", "8",
+                             "txt:-"});
+  // "# ImageMagick pixel enumeration: ...\n0,0: (r,g,b)  #RRGGBB name"
+  std::array<int, 3> rgb{};
+  const auto at = text ? text->find(": (") : std::string::npos;
+  if (at == std::string::npos ||
+      std::sscanf(text->c_str() + at, ": (%d,%d,%d", &rgb[0], &rgb[1], &rgb[2]) != 3)
+    return std::nullopt;
+  return rgb;
 }
 
 bool saveScreen(const std::filesystem::path& file) {

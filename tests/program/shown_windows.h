@@ -3,6 +3,7 @@
 // The program's windows as the X server shows them, read with xwininfo, and a user's hands on
 // them through xdotool: focus, keys, clicks, the close button.
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 
 namespace zel::test {
 
+// A window as read at one moment. The functions that act on it look it up again by its title.
 struct ShownWindow {
   std::string id;  // "0x..." as xwininfo and xdotool take it
   std::string title;
@@ -40,6 +42,9 @@ bool releaseButton();
 bool moveWindow(const ShownWindow& window, int x, int y);
 // What the title bar's close button does: WM_DELETE_WINDOW to the window.
 bool requestClose(const ShownWindow& window);
+// The colour of one pixel of the window's content, bytes red, green, blue; none when it cannot be
+// read.
+std::optional<std::array<int, 3>> pixelAt(const ShownWindow& window, int x, int y);
 // The whole screen as a PNG file.
 bool saveScreen(const std::filesystem::path& file);
 
