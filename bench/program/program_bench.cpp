@@ -1,0 +1,210 @@
+// The running program's figures: start-up from the command line to the first drawn frame, and
+// the frames of the program at work, with two decks playing and a library of 10,000 tracks in
+// its window, with the resident memory after each. Start-up and the frames run as the program
+// runs them (start-up's own code, the application object's step), on SDL's dummy audio driver
+// and the display the program is given; the loop's pacing sleep is left out, so a frame's figure
+// is its work. Goal: start-up under 1 s, every frame within a 60 Hz frame (16.7 ms).
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/default/bench/program/zel_program_bench [tracks]
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/api/engine_command.h"
+#include "core/library/database.h"
+#include "core/library/file_info.h"
+#include "player_ui/sdl/app/program.h"
+#include "player_ui/sdl/app/sdl_app.h"
+#include "tests/support/audio_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace zel::player_ui::sdl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double frameMs = 1000.0 / 60;
+constexpr int measuredFrames = 600;
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(1);
+}
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Resident memory in MiB, from the kernel's view of this process.
+double residentMiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) != 0) continue;
+    std::istringstream fields(line.substr(6));
+    double kib = 0;
+    fields >> kib;
+    return kib / 1024;
+  }
+  return 0;
+}
+
+// A collection as a DJ keeps it: one music folder of 10,000 files in 50 folders, stored in the
+// library with artists and titles from a few hundred words, genres, years and tempi for two
+// tracks in three. The files are empty: the start-up scan finds every one unchanged (it compares
+// size and time only), as it finds a real collection, and walks the whole folder meanwhile.
+void fillLibrary(const std::filesystem::path& file, const std::filesystem::path& music,
+                 int tracks) {
+  auto opened = core::library::Database::open(file);
+  if (!opened) fail(opened.error());
+  core::library::Database& db = *opened;
+  static const char* const words[] = {"Deep", "Night", "Groove", "City", "Lights", "Dub",
+                                      "Echo", "Soul", "Rain",  "Motion", "Pulse", "Low"};
+  static const char* const genres[] = {"House", "Techno", "Disco", "Soul", "Minimal"};
+  const auto check = [](const std::expected<void, std::string>& done) {
+    if (!done) fail(done.error());
+  };
+  check(db.addFolder(music));
+  check(db.connection().exec("BEGIN"));
+  for (int i = 0; i < tracks; ++i) {
+    const std::filesystem::path folder = music / std::to_string(i % 50);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / (std::to_string(i) + ".flac");
+    std::ofstream{path};
+    const auto info = core::library::fileInfo(path);
+    if (!info) fail(info.error());
+    core::library::TrackTags tags;
+    tags.artist = std::string(words[i % 12]) + " " + words[(i / 12) % 12];
+    tags.title = std::string(words[(i / 7) % 12]) + " " + words[(i / 3) % 12] + " " +
+                 std::to_string(i);
+    tags.genre = genres[i % 5];
+    tags.year = 1980 + i % 45;
+    tags.duration = 180 + i % 300;
+    check(db.upsertTrack(path, *info, tags, core::library::Analysis::drop));
+    if (i % 3 == 0) continue;
+    const auto id = db.trackIdByPath(path);
+    if (!id || !*id) fail("a stored track has no id");
+    check(db.storeAnalysis(**id, 100 + i % 40, {}));
+  }
+  check(db.connection().exec("COMMIT"));
+}
+
+struct Figures {
+  double medianMs = 0, p95Ms = 0, slowestMs = 0;
+};
+
+Figures figuresOf(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2],
+          times[static_cast<std::size_t>(0.95 * static_cast<double>(times.size() - 1))],
+          times.back()};
+}
+
+struct Run {
+  double startupMs = 0;     // command line to the first frame drawn and presented
+  double startupMiB = 0;
+  Figures frames;          // as the program runs them, with its vsync window
+  Figures unpacedFrames;   // the same with vsync off everywhere: the frame's own work
+  double runningMiB = 0;
+  std::size_t windows = 0;
+  std::string renderer;  // SDL's renderer of the first window
+};
+
+// The application as main runs it, with the measurements between its steps.
+std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point started,
+                                         const std::filesystem::path& secondTrack, Run& run) {
+  auto created = SdlApp::create(parts.core, parts.firstDeck, parts.library, parts.language,
+                                parts.languageChanged, parts.layoutFile);
+  if (!created) return std::unexpected(created.error());
+  SdlApp& app = **created;
+  app.setSettingsFile(parts.settingsFile);
+  app.setControllers(std::move(parts.controllers));
+  if (parts.firstDeckFile) app.setFirstDeckFile(*parts.firstDeckFile, "first.wav");
+  if (!app.step()) return std::unexpected(std::string("the first frame ended the program"));
+  run.startupMs = msSince(started);
+  run.startupMiB = residentMiB();
+  run.windows = app.windows.size();
+  SDL_RendererInfo info{};
+  if (!app.windows.empty() && SDL_GetRendererInfo(app.windows.front()->renderer.get(), &info) == 0)
+    run.renderer = info.name;
+
+  if (app.deckWindows.size() < 2) return std::unexpected(std::string("the layout has one deck"));
+  core::api::LibraryTrack track;
+  track.path = secondTrack;
+  if (!app.loadTrack(*app.deckWindows[1], track))
+    return std::unexpected(std::string("the second track did not load"));
+  for (const auto& deck : app.deckWindows) app.core.commandRing()->push(core::api::PlayCommand{deck->deck});
+  // Settle: the decks start, the library's first query and the waveforms come in.
+  for (int i = 0; i < 60; ++i) app.step();
+  const auto frames = [&]() -> std::expected<Figures, std::string> {
+    std::vector<double> times;
+    for (int i = 0; i < measuredFrames; ++i) {
+      const auto start = Clock::now();
+      if (!app.step()) return std::unexpected(std::string("the program ended during the frames"));
+      times.push_back(msSince(start));
+    }
+    return figuresOf(times);
+  };
+  const auto paced = frames();
+  if (!paced) return std::unexpected(paced.error());
+  run.frames = *paced;
+  for (const auto& window : app.windows) window->setVsync(false);
+  const auto unpaced = frames();
+  if (!unpaced) return std::unexpected(unpaced.error());
+  run.unpacedFrames = *unpaced;
+  run.runningMiB = residentMiB();
+  for (const auto& deck : app.deckWindows) app.core.commandRing()->push(core::api::PauseCommand{deck->deck});
+  app.step();
+  return {};
+}
+
+}  // namespace
+}  // namespace zel::player_ui::sdl
+
+int main(int argc, char** argv) {
+  using namespace zel::player_ui::sdl;
+  const int tracks = argc > 1 ? std::atoi(argv[1]) : 10000;
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  zel::test::TempDir folder;
+  setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+  std::filesystem::create_directories(folder.path() / "zel");
+  fillLibrary(folder.path() / "zel" / "library.db", std::filesystem::canonical(folder.path()) / "music",
+              tracks);
+  const std::filesystem::path first = folder.file("first.wav");
+  const std::filesystem::path second = folder.file("second.wav");
+  zel::test::writeAudioFile(first, zel::test::tone(48000 * 120, 440, 0.5f, 48000),
+                            zel::test::AudioFileType::wav);
+  zel::test::writeAudioFile(second, zel::test::tone(48000 * 120, 330, 0.5f, 48000),
+                            zel::test::AudioFileType::wav);
+
+  Run run;
+  const auto started = Clock::now();
+  const std::vector<std::string> arguments = {first.string()};
+  const int code = runProgram(arguments, std::cout, std::cerr, [&](ProgramParts& parts) {
+    return measure(parts, started, second, run);
+  });
+  SDL_Quit();
+  if (code != 0) return code;
+
+  std::printf("zel with %d library tracks, two decks playing, %zu windows, renderer %s\n", tracks,
+              run.windows, run.renderer.c_str());
+  std::printf("start-up to the first drawn frame   %8.1f ms   (goal under 1000 ms)   %6.1f MiB resident\n",
+              run.startupMs, run.startupMiB);
+  const auto printFrames = [](const char* what, const Figures& f) {
+    std::printf("%-34s median %6.2f ms, 95th percentile %6.2f ms, slowest %6.2f ms\n", what,
+                f.medianMs, f.p95Ms, f.slowestMs);
+    std::printf("%-34s share of a 60 Hz frame %5.2f %5.2f %5.2f   (goal: all under 1)\n", "",
+                f.medianMs / frameMs, f.p95Ms / frameMs, f.slowestMs / frameMs);
+  };
+  printFrames("frames with the program's vsync:", run.frames);
+  printFrames("frames with vsync off:", run.unpacedFrames);
+  std::printf("resident memory while playing       %6.1f MiB\n", run.runningMiB);
+  return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// Start-up's library: the service on "library.db" in the data folder, the folders of
+// --add-folder added, and a scan of every library folder queued, so that every start picks up
+// what changed on disk meanwhile. Problems are printed on the error stream as "zel: ..." and
+// leave the program running, without a library when it cannot be opened.
+
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "core/api/library.h"
+
+namespace zel::player_ui::sdl {
+
+// With the data folder SDL gives now.
+std::unique_ptr<core::api::Library> openLibrary(std::span<const std::filesystem::path> addFolders,
+                                                std::ostream& errors);
+
+// With the given data folder, or the reason there is none.
+std::unique_ptr<core::api::Library> openLibrary(
+    const std::expected<std::filesystem::path, std::string>& dataFolder,
+    std::span<const std::filesystem::path> addFolders, std::ostream& errors);
+
+}  // namespace zel::player_ui::sdl

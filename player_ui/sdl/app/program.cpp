@@ -1,0 +1,111 @@
+#include "player_ui/sdl/app/program.h"
+
+#include <thread>
+#include <utility>
+
+#include "core/api/version.h"
+#include "core/runtime/runtime_core.h"
+#include "player_ui/sdl/app/audio_output_choice.h"
+#include "player_ui/sdl/app/command_line.h"
+#include "player_ui/sdl/app/language_choice.h"
+#include "player_ui/sdl/app/open_controller_hub.h"
+#include "player_ui/sdl/app/open_library.h"
+#include "player_ui/sdl/app/program_folders.h"
+#include "player_ui/sdl/app/shutdown_pause.h"
+#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/toolkit/draw/palette.h"
+
+namespace zel::player_ui::sdl {
+
+namespace {
+
+struct StartedAudio {
+  std::unique_ptr<core::runtime::RuntimeCore> core;
+  core::api::DeckId firstDeck = core::api::DeckId::none;
+};
+
+// The audio core with its first deck, the command line's file loaded into it, and the audio
+// running. A file that cannot be loaded ends the program: the user asked for that track.
+std::expected<StartedAudio, std::string> startAudio(const Settings& settings,
+                                                    const AudioOutputChoice& output,
+                                                    const std::optional<std::filesystem::path>& file,
+                                                    std::ostream& errors) {
+  auto created = core::runtime::RuntimeCore::create(runtimeConfig(settings, output));
+  if (!created) return std::unexpected(created.error());
+  StartedAudio audio{std::move(*created), core::api::DeckId::none};
+  audio.firstDeck = audio.core->addDeck();
+  if (file) {
+    const auto loaded = audio.core->loadTrack(
+        audio.firstDeck, *file, core::api::LoadOptions{.cueSeconds = std::nullopt, .findFirstSound = false});
+    if (!loaded) return std::unexpected(loaded.error());
+  }
+  if (output.fourChannels && !audio.core->mixerStatus().read().fourChannelOutput)
+    errors << "zel: the audio device has fewer than 4 channels, playing the master only\n";
+  if (auto started = audio.core->start(); !started) return std::unexpected(started.error());
+  return audio;
+}
+
+}  // namespace
+
+int runProgram(std::span<const std::string> arguments, std::ostream& out, std::ostream& errors,
+               const UserInterface& userInterface) {
+  const auto commandLine = parseCommandLine(arguments);
+  if (!commandLine) {
+    errors << "zel: " << commandLine.error() << '\n' << usageText();
+    return 2;
+  }
+  if (commandLine->version) {
+    out << "zel " << core::api::version() << '\n';
+    return 0;
+  }
+
+  // From here on the data folder exists: asking for it creates it.
+  const std::filesystem::path settingsFile = dataFile("settings");
+  const Settings settings = readSettingsFile(settingsFile);
+  setDaylight(settings.daylight);
+  std::unique_ptr<core::api::Controllers> hub = openControllerHub(settings, errors);
+  const AudioOutputChoice output =
+      chooseAudioOutput(settings, commandLine->headphones, hub->audioHint());
+  auto audio = startAudio(settings, output, commandLine->audioFile, errors);
+  if (!audio) {
+    errors << "zel: " << audio.error() << '\n';
+    return 1;
+  }
+  // Declared before the library, so that every return takes the library down before the core,
+  // as shut-down does.
+  std::unique_ptr<core::runtime::RuntimeCore> core = std::move(audio->core);
+  const core::api::DeckId firstDeck = audio->firstDeck;
+  std::unique_ptr<core::api::Library> library = openLibrary(commandLine->addFolders, errors);
+
+  ProgramParts parts{.core = *core,
+                     .firstDeck = firstDeck,
+                     .library = library.get(),
+                     .language = chooseLanguage(settings.language),
+                     .languageChanged =
+                         [settingsFile](Language language) {
+                           // A failed write only loses the choice for the next start.
+                           (void)saveLanguageSetting(settingsFile, language);
+                         },
+                     .settingsFile = settingsFile,
+                     .layoutFile = dataFile("layout"),
+                     .controllers = std::move(hub),
+                     .firstDeckFile = std::nullopt};
+  if (commandLine->audioFile) parts.firstDeckFile = std::filesystem::absolute(*commandLine->audioFile);
+  const auto ran = userInterface(parts);
+  // A user interface that could not be built leaves the hub to start-up.
+  parts.controllers.reset();
+  if (!ran) {
+    errors << "zel: " << ran.error() << '\n';
+    return 1;
+  }
+
+  // Only the first deck fades out: it is the one every run has; a deck that is gone by now
+  // ignores the command.
+  pauseBeforeShutdown(*core->commandRing(), firstDeck,
+                      [](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); });
+  library.reset();  // its threads stop and join
+  core.reset();     // the device closes
+  return 0;
+}
+
+}  // namespace zel::player_ui::sdl
