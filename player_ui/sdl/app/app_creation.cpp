@@ -147,9 +147,9 @@ std::optional<std::string> SdlApp::openLibraryViews() {
   installLibraryCallbacks();
 
   if (windowMode == WindowMode::separate) {
-    const WindowSpec spec{
+    const WindowOptions options{
         translator.tr("window.library"), kLibraryWidth, kLibraryHeight, false, false, false};
-    auto window = AppWindow::open(spec, libraryView.get(), fontPath);
+    auto window = AppWindow::open(options, libraryView.get(), fontPath);
     if (!window) return window.error();
     if (storedLayout)
       (*window)->setPlacement(fitToDisplay(storedLayout->library));

@@ -48,9 +48,9 @@ bool SdlApp::openDeckWindow(core::api::DeckId deck, std::optional<Placement> pla
     return true;
   }
 
-  const WindowSpec spec{deckTitle(record->number), kDeckWidth, kDeckHeight,
-                        !anyVsync(windows),        false,      false};
-  auto window = AppWindow::open(spec, record->view.get(), fontPath);
+  const WindowOptions options{deckTitle(record->number), kDeckWidth, kDeckHeight,
+                              !anyVsync(windows), false, false};
+  auto window = AppWindow::open(options, record->view.get(), fontPath);
   if (!window) {
     logProblem("cannot open a deck window: " + window.error());
     return false;

@@ -40,8 +40,8 @@ void SdlApp::openTool(Tool tool) {
   const bool turned = tool == Tool::beats && beatView && beatView->vertical;
   const std::int32_t width = turned ? s.height : s.width;
   const std::int32_t height = turned ? s.width : s.height;
-  const WindowSpec spec{translator.tr(s.titleKey), width, height, false, false, false};
-  auto window = AppWindow::open(spec, s.view, fontPath);
+  const WindowOptions options{translator.tr(s.titleKey), width, height, false, false, false};
+  auto window = AppWindow::open(options, s.view, fontPath);
   if (!window) {
     logProblem("cannot open a window: " + window.error());
     return;
@@ -89,9 +89,9 @@ bool SdlApp::openOneWindow(const MdiLayout& part) {
   maximizedBeforeFullscreen = part.maximized;
   windowedWidth = width;
   windowedHeight = height;
-  const WindowSpec spec{
+  const WindowOptions options{
       kOneWindowTitle, width, height, true, part.fullscreen, part.maximized && !part.fullscreen};
-  auto window = AppWindow::create(spec, fontPath);
+  auto window = AppWindow::create(options, fontPath);
   if (!window) {
     logProblem("cannot open the window: " + window.error());
     return false;

@@ -15,10 +15,10 @@ constexpr int kIconPixels = 256;
 constexpr int kRightOfGap = 16;
 constexpr int kCascadeStep = 40;
 
-Uint32 windowFlags(const WindowSpec& spec) {
+Uint32 windowFlags(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (spec.fullscreen) return flags | SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (spec.maximized) return flags | SDL_WINDOW_MAXIMIZED;
+  if (options.fullscreen) return flags | SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options.maximized) return flags | SDL_WINDOW_MAXIMIZED;
   return flags;
 }
 
@@ -36,17 +36,17 @@ AppWindow::AppWindow(WindowPtr sdlWindow, RendererPtr sdlRenderer)
       logos(std::make_unique<LogoCache>(renderer.get())) {}
 
 std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::create(
-    const WindowSpec& spec, const std::filesystem::path& fontPath) {
-  WindowPtr window(SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                    SDL_WINDOWPOS_UNDEFINED, spec.width, spec.height,
-                                    windowFlags(spec)));
+    const WindowOptions& options, const std::filesystem::path& fontPath) {
+  WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                    SDL_WINDOWPOS_UNDEFINED, options.width, options.height,
+                                    windowFlags(options)));
   if (!window) return std::unexpected(std::string("cannot create window: ") + SDL_GetError());
   setIcon(window.get());
   RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) return std::unexpected(std::string("cannot create renderer: ") + SDL_GetError());
 
   std::unique_ptr<AppWindow> app(new AppWindow(std::move(window), std::move(renderer)));
-  app->usesVsync = spec.vsync && SDL_RenderSetVSync(app->renderer.get(), 1) == 0;
+  app->usesVsync = options.vsync && SDL_RenderSetVSync(app->renderer.get(), 1) == 0;
   auto fonts = FontSet::create(app->renderer.get(), fontPath);
   if (!fonts) return std::unexpected(fonts.error());
   app->fonts = std::move(*fonts);
@@ -54,8 +54,8 @@ std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::create(
 }
 
 std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::open(
-    const WindowSpec& spec, View* first, const std::filesystem::path& fontPath) {
-  auto app = create(spec, fontPath);
+    const WindowOptions& options, View* first, const std::filesystem::path& fontPath) {
+  auto app = create(options, fontPath);
   if (app) (*app)->host.addView(first, std::nullopt, false);
   return app;
 }

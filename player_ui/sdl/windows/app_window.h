@@ -20,7 +20,7 @@
 #include "player_ui/sdl/windows/placement.h"
 #include "player_ui/sdl/windows/view.h"
 #include "player_ui/sdl/windows/view_host.h"
-#include "player_ui/sdl/windows/window_spec.h"
+#include "player_ui/sdl/windows/window_options.h"
 
 namespace zel::player_ui::sdl {
 
@@ -29,10 +29,10 @@ class AppWindow {
   // Errors: "cannot create window: <why>", "cannot create renderer: <why>", or the font set's
   // own text; nothing is left behind.
   static std::expected<std::unique_ptr<AppWindow>, std::string> create(
-      const WindowSpec& spec, const std::filesystem::path& fontPath);
+      const WindowOptions& options, const std::filesystem::path& fontPath);
   // As create, with the view added to the host to fill the window.
   static std::expected<std::unique_ptr<AppWindow>, std::string> open(
-      const WindowSpec& spec, View* first, const std::filesystem::path& fontPath);
+      const WindowOptions& options, View* first, const std::filesystem::path& fontPath);
 
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;

@@ -33,19 +33,19 @@ TestLibrary::~TestLibrary() {
   service_.reset();
 }
 
-std::filesystem::path TestLibrary::writeTrack(const TrackSpec& spec) {
-  const auto path = music() / spec.file;
+std::filesystem::path TestLibrary::writeTrack(const TrackFile& track) {
+  const auto path = music() / track.file;
   std::filesystem::create_directories(path.parent_path());
-  const auto frames = static_cast<std::uint64_t>(spec.seconds * 44100);
-  const zel::test::TestAudio audio = spec.beatsPerMinute > 0
-                                         ? zel::test::clicks(frames, spec.beatsPerMinute)
+  const auto frames = static_cast<std::uint64_t>(track.seconds * 44100);
+  const zel::test::TestAudio audio = track.beatsPerMinute > 0
+                                         ? zel::test::clicks(frames, track.beatsPerMinute)
                                          : zel::test::tone(frames, 440, 0.2f);
   zel::test::writeAudioFile(path, audio, zel::test::AudioFileType::flac);
   core::api::LibraryTagChange tags;
-  tags.artist = spec.artist;
-  tags.title = spec.title;
-  tags.genre = spec.genre;
-  tags.year = spec.year;
+  tags.artist = track.artist;
+  tags.title = track.title;
+  tags.genre = track.genre;
+  tags.year = track.year;
   const auto written = core::library::writeTags(path, tags);
   EXPECT_TRUE(written) << written.error();
   return path;

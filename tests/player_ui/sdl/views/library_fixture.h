@@ -27,7 +27,7 @@
 
 namespace zel::player_ui::sdl::test {
 
-struct TrackSpec {
+struct TrackFile {
   std::string file;  // below the music folder, with its extension (".flac")
   std::string artist;
   std::string title;
@@ -56,7 +56,7 @@ class TestLibrary {
 
   std::filesystem::path music() const { return dir_.file("music"); }
   // Writes the audio and its tags; returns the file's path.
-  std::filesystem::path writeTrack(const TrackSpec& spec);
+  std::filesystem::path writeTrack(const TrackFile& track);
   // The service with the real tag functions; onRead_ and onWrite_ run before them on the worker.
   void openLibrary();
   // Adds the music folder and waits for its scan.

@@ -25,8 +25,8 @@ using core::api::LibraryTrack;
 using test::centre;
 using test::tap;
 
-constexpr WindowSpec libraryWindow{"Library", 1000, 700, false, false, false};
-constexpr WindowSpec playlistWindow{"Playlist", 560, 640, false, false, false};  // its default
+constexpr WindowOptions libraryWindow{"Library", 1000, 700, false, false, false};
+constexpr WindowOptions playlistWindow{"Playlist", 560, 640, false, false, false};  // its default
 
 class ViewsScreenshots : public AppWindowTest, public test::TestLibrary {
  protected:
@@ -46,7 +46,7 @@ class ViewsScreenshots : public AppWindowTest, public test::TestLibrary {
   // A DJ's crate: tagged tracks, most with a tempo, one whose file went missing, and a scan of
   // newly copied files that is still running.
   void makeLibrary() {
-    const std::vector<test::TrackSpec> crate = {
+    const std::vector<test::TrackFile> crate = {
         {"01.flac", "Mossgrove", "Shades of Jade", "Deep House", 1999, 122, 12},
         {"02.flac", "Tomas Parra", "Summer Is Here", "House", 2000, 118, 12},
         {"03.flac", "Kemi Chase", "Rain (Original Mix)", "Deep House", 1998, 124, 12},
@@ -58,7 +58,7 @@ class ViewsScreenshots : public AppWindowTest, public test::TestLibrary {
          "Balearic", 2001, 96, 12},
         {"09.flac", "Lumen", "Coreshine Dawn", "Electronic", 2012, 0, 4},
     };
-    for (const test::TrackSpec& spec : crate) paths_.push_back(writeTrack(spec));
+    for (const test::TrackFile& track : crate) paths_.push_back(writeTrack(track));
     openLibrary();
     scanMusic();
     service_->analyzeAll();

@@ -21,7 +21,7 @@ inline constexpr Rect fullArea{0, 0, 1000, 700};
 inline constexpr Rect shortArea{0, 0, 1000, 300};
 
 // By artist: rows 0 to 5.
-inline const std::vector<TrackSpec> collection = {
+inline const std::vector<TrackFile> collection = {
     {"a.flac", "Amber Tide", "Xenon", "Ambient", 1992},
     {"b.flac", "Blue Orchard", "Rainbow Code", "Electronica", 1998},
     {"c.flac", "Cora Crane", "At Dusk", "Techno", 1997},
@@ -33,7 +33,7 @@ inline const std::vector<TrackSpec> collection = {
 class LibraryViewTest : public LibraryFixture {
  protected:
   void SetUp() override {
-    for (const TrackSpec& spec : collection) paths_.push_back(writeTrack(spec));
+    for (const TrackFile& track : collection) paths_.push_back(writeTrack(track));
     openLibrary();
     scanMusic();
     makeView();

@@ -432,7 +432,7 @@ TEST_F(LibraryViewMenuTest, InTheViewHostTheOpenMenusLieOverEveryOtherWidget) {
 class FirstStartTest : public LibraryViewTest {
  protected:
   void SetUp() override {
-    for (const test::TrackSpec& spec : collection) paths_.push_back(writeTrack(spec));
+    for (const test::TrackFile& track : collection) paths_.push_back(writeTrack(track));
     openLibrary();
   }
 };

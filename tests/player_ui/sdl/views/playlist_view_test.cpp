@@ -29,12 +29,12 @@ using test::tap;
 class PlaylistViewTest : public test::LibraryFixture {
  protected:
   void SetUp() override {
-    for (const test::TrackSpec& spec : std::vector<test::TrackSpec>{
+    for (const test::TrackFile& track : std::vector<test::TrackFile>{
              {"1.flac", "Mossgrove", "Shades of Jade", "House", 1999},
              {"2.flac", "Tomas Parra", "Summer Is Here", "House", 2000},
              {"3.flac", "Kemi Chase", "Rain", "Deep House", 1998},
          })
-      paths_.push_back(writeTrack(spec));
+      paths_.push_back(writeTrack(track));
     openLibrary();
     scanMusic();
     for (const auto& path : paths_) ids_.push_back(idOf(path));

@@ -48,8 +48,8 @@ class AppWindowTest : public ::testing::Test {
   }
 
   // A window that lives until the end of the test; null (and a failure) when it cannot open.
-  AppWindow* open(const WindowSpec& spec) {
-    auto window = AppWindow::create(spec, ZEL_TEST_FONT_FILE);
+  AppWindow* open(const WindowOptions& options) {
+    auto window = AppWindow::create(options, ZEL_TEST_FONT_FILE);
     if (!window) {
       ADD_FAILURE() << window.error();
       return nullptr;

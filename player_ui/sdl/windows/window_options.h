@@ -6,7 +6,7 @@
 namespace zel::player_ui::sdl {
 
 // What a new window is made with.
-struct WindowSpec {
+struct WindowOptions {
   std::string title;        // UTF-8
   std::int32_t width = 0;   // logical units
   std::int32_t height = 0;  // logical units
