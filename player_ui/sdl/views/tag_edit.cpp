@@ -2,27 +2,16 @@
 
 #include <algorithm>
 
+#include "player_ui/sdl/toolkit/widgets/track_list.h"
+
 namespace zel::player_ui::sdl {
 
 using core::api::LibraryTagChange;
 using core::api::LibraryTrack;
 
 std::optional<std::string> editableCellText(const LibraryTrack& track, TrackColumn column) {
-  switch (column) {
-    case TrackColumn::Artist:
-      return track.artist;
-    case TrackColumn::Title:
-      return track.title;
-    case TrackColumn::Genre:
-      return track.genre;
-    case TrackColumn::Year:
-      if (track.year == 0) return std::string();
-      return std::to_string(track.year);
-    case TrackColumn::Time:
-    case TrackColumn::Bpm:
-      return std::nullopt;
-  }
-  return std::nullopt;
+  if (column == TrackColumn::Time || column == TrackColumn::Bpm) return std::nullopt;
+  return trackCellText(track, column);
 }
 
 std::optional<LibraryTagChange> tagChangeFor(TrackColumn column, const std::string& text) {

@@ -27,7 +27,17 @@ constexpr float kTextInset = 10;              // at scale 1, on each side of a c
 
 std::int64_t nanoseconds(SteadyTime t) { return t.time_since_epoch().count(); }
 
-std::string cellText(const LibraryTrack& track, TrackColumn column) {
+Color cellColour(const Palette& colours, const LibraryTrack& track, bool selected,
+                 TrackColumn column) {
+  if (track.missing) return colours.missingText;
+  if (selected) return colours.selectedText;
+  if (column == TrackColumn::Artist || column == TrackColumn::Title) return colours.text;
+  return colours.secondaryText;
+}
+
+}  // namespace
+
+std::string trackCellText(const LibraryTrack& track, TrackColumn column) {
   switch (column) {
     case TrackColumn::Artist:
       return track.artist;
@@ -45,15 +55,6 @@ std::string cellText(const LibraryTrack& track, TrackColumn column) {
   return {};
 }
 
-Color cellColour(const Palette& colours, const LibraryTrack& track, bool selected,
-                 TrackColumn column) {
-  if (track.missing) return colours.missingText;
-  if (selected) return colours.selectedText;
-  if (column == TrackColumn::Artist || column == TrackColumn::Title) return colours.text;
-  return colours.secondaryText;
-}
-
-}  // namespace
 
 TrackList::TrackList(ClockFunction clockFunction) : clock(std::move(clockFunction)) {}
 
@@ -295,7 +296,7 @@ void TrackList::draw(Canvas& canvas) {
     const std::array<Rect, kTrackColumnCount> columns = trackColumnRects(row);
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const TrackColumn column = kTrackColumnDisplayOrder[c];
-      canvas.drawTextFitted({columns[c].x + inset, top + textTop}, cellText(track, column),
+      canvas.drawTextFitted({columns[c].x + inset, top + textTop}, trackCellText(track, column),
                             cellColour(colours, track, selected, column), columns[c].w - 2 * inset);
     }
   }

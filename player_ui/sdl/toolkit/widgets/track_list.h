@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/api/library_track.h"
@@ -11,6 +12,10 @@
 #include "player_ui/sdl/toolkit/widgets/widget.h"
 
 namespace zel::player_ui::sdl {
+
+// The text a track list shows in the cell: the tags as they are, the year empty for 0, the time
+// as a duration and the tempo with two decimals (empty without one).
+std::string trackCellText(const core::api::LibraryTrack& track, TrackColumn column);
 
 // One point of a drag, for the fling speed.
 struct FlingSample {
