@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/frame_share.h"
+#include "bench/support/null_canvas.h"
 #include "bench/support/software_window.h"
 #include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/widgets/track_list.h"
@@ -21,28 +22,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-// Takes every call and draws nothing, but measures texts as a font would (roughly).
-class NullCanvas final : public Canvas {
- public:
-  void fillRect(const Rect&, Color) override {}
-  void fillTriangle(Point, Point, Point, Color) override {}
-  void fillRoundedRect(const Rect&, float, Color, Color) override {}
-  void drawText(Point, std::string_view text, Color) override { benchmark::DoNotOptimize(text); }
-  void drawTextFitted(Point, std::string_view text, Color, float) override {
-    benchmark::DoNotOptimize(text);
-  }
-  float lineHeight() override { return 22; }
-  float textWidth(std::string_view text) override { return 8 * static_cast<float>(text.size()); }
-  void drawLargeText(Point, std::string_view, Color) override {}
-  float largeLineHeight() override { return 55; }
-  float largeTextWidth(std::string_view text) override {
-    return 20 * static_cast<float>(text.size());
-  }
-  void setTextScale(float) override {}
-  void drawLogo(Logo, const Rect&, std::uint8_t) override {}
-  void setClip(const std::optional<Rect>&) override {}
-};
 
 std::vector<core::api::LibraryTrack> collection(std::size_t count) {
   std::vector<core::api::LibraryTrack> rows(count);
@@ -72,8 +51,9 @@ std::unique_ptr<TrackList> makeList(std::size_t rows) {
 
 void listAlone(benchmark::State& state) {
   const auto list = makeList(static_cast<std::size_t>(state.range(0)));
-  NullCanvas canvas;
+  bench::NullCanvas canvas;
   bench::runFrames(state, [&] { list->draw(canvas); });
+  benchmark::DoNotOptimize(canvas.textBytes());
 }
 BENCHMARK(listAlone)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/support/null_canvas.h"
 #include "core/library/database.h"
 #include "core/library/library_service.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
@@ -130,30 +131,6 @@ void print(const char* what, const Figures& f) {
               f.slowestMs, f.medianMs / frameMs, f.p95Ms / frameMs, f.slowestMs / frameMs);
 }
 
-// Takes every call and draws nothing, but measures texts roughly as a font would: what is left
-// is the view's own work, the part of a frame that is the same on every graphics card.
-class NullCanvas final : public Canvas {
- public:
-  void fillRect(const Rect&, Color) override {}
-  void fillTriangle(Point, Point, Point, Color) override {}
-  void fillRoundedRect(const Rect&, float, Color, Color) override {}
-  void drawText(Point, std::string_view text, Color) override { sink_ += text.size(); }
-  void drawTextFitted(Point, std::string_view text, Color, float) override { sink_ += text.size(); }
-  float lineHeight() override { return 22; }
-  float textWidth(std::string_view text) override { return 8 * static_cast<float>(text.size()); }
-  void drawLargeText(Point, std::string_view, Color) override {}
-  float largeLineHeight() override { return 55; }
-  float largeTextWidth(std::string_view text) override {
-    return 20 * static_cast<float>(text.size());
-  }
-  void setTextScale(float) override {}
-  void drawLogo(Logo, const Rect&, std::uint8_t) override {}
-  void setClip(const std::optional<Rect>&) override {}
-
- private:
-  std::size_t sink_ = 0;
-};
-
 // The software renderer into a surface, as a window without a graphics driver draws: every pixel
 // is blended by the processor, so this is an upper bound of what a frame costs.
 class Window {
@@ -196,7 +173,7 @@ class Window {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<FontSet> fonts_;
-  NullCanvas null_;
+  bench::NullCanvas null_;
 };
 
 struct Session {
