@@ -201,8 +201,10 @@ void DeckView::scratchStep() {
   queue(core::api::ScratchCommand{deck_, static_cast<float>(scratchVelocity_), true});
 }
 
-// Every tick, so a change of language shows at once.
+// Looked at every tick, so a change of language shows at once; translated only when it changed.
 void DeckView::translateTooltips() {
+  if (tooltipLanguage_ == translator_.language()) return;
+  tooltipLanguage_ = translator_.language();
   const std::pair<Widget*, std::string_view> tips[] = {
       {&loadButton_, "player.tip.load"},
       {&bendDownButton_, "player.tip.bend_down"},

@@ -134,6 +134,7 @@ class DeckView final : public View {
   ClockFunction clock_;
   TimedNotice notice_;
   TimedNotice clipHold_;  // only a timer: the clip lamp stays lit while it runs
+  std::optional<Language> tooltipLanguage_;  // the tooltips' language; none before the first tick
 
   std::int8_t jogNudge_ = 0;  // the nudge direction last sent for a jog wheel
   SteadyTime jogNudgeUntil_{};

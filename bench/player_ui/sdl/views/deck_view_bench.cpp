@@ -5,7 +5,6 @@
 // so the clock shows a new time, and the font set makes a new text for it, nearly every frame.
 // The lights are worked out too, as the main loop does for a controller.
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,11 +13,12 @@
 #include <memory>
 #include <thread>
 
+#include "bench/support/frame_share.h"
+#include "bench/support/software_window.h"
 #include "core/runtime/runtime_core.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
-#include "player_ui/sdl/toolkit/text/font_set.h"
 #include "player_ui/sdl/toolkit/translations/translator.h"
 #include "player_ui/sdl/views/deck_view.h"
 #include "tests/support/audio_files.h"
@@ -66,20 +66,9 @@ class Bench {
     // Wait for the track, then play it.
     while (!core_->deckStatus(deck_)->read().loaded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     core_->commandRing()->push(core::api::PlayCommand{deck_});
-
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    auto fonts = FontSet::create(renderer_, ZEL_BENCH_FONT_FILE);
-    if (!fonts) fail(fonts.error());
-    fonts_ = std::move(*fonts);
   }
-  ~Bench() {
-    view_.reset();
-    fonts_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
+  // The view goes first: it refers to the core's status buffer.
+  ~Bench() { view_.reset(); }
 
   void layoutAndTick() {
     view_->layout({0, 0, kWidth, kHeight});
@@ -87,44 +76,38 @@ class Bench {
     benchmark::DoNotOptimize(view_->ledStates(true));
   }
   void background() {
-    const Color clear = palette().background;
-    SDL_SetRenderDrawColor(renderer_, redOf(clear), greenOf(clear), blueOf(clear), 255);
-    SDL_RenderClear(renderer_);
-    SdlCanvas canvas(renderer_, *fonts_, nullptr, 1);
-    drawBackground(canvas, {0, 0, kWidth, kHeight});
+    SdlCanvas canvas = window_.canvas();
+    clearAndDrawBackground(canvas);
   }
   // As a deck window's frame: layout, tick, then the drawing after the clear.
   void frame() {
     layoutAndTick();
-    const Color clear = palette().background;
-    SDL_SetRenderDrawColor(renderer_, redOf(clear), greenOf(clear), blueOf(clear), 255);
-    SDL_RenderClear(renderer_);
-    fonts_->setDisplayScale(1);
-    fonts_->setTextScale(1);
-    SdlCanvas canvas(renderer_, *fonts_, nullptr, 1);
-    drawBackground(canvas, {0, 0, kWidth, kHeight});
-    view_->draw(canvas);
+    SdlCanvas canvas = window_.canvas();
     canvas.setTextScale(1);
+    clearAndDrawBackground(canvas);
+    view_->draw(canvas);
   }
 
  private:
+  // The window's clear, then its background.
+  static void clearAndDrawBackground(Canvas& canvas) {
+    canvas.fillRect({0, 0, kWidth, kHeight}, palette().background);
+    drawBackground(canvas, {0, 0, kWidth, kHeight});
+  }
+
   test::TempDir dir_;
   Translator translator_{Language::english};
   std::unique_ptr<core::runtime::RuntimeCore> core_;
   core::api::DeckId deck_ = core::api::DeckId::none;
   std::unique_ptr<DeckView> view_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FontSet> fonts_;
+  bench::SoftwareWindow window_{kWidth, kHeight, ZEL_BENCH_FONT_FILE};
 };
 
+// One frame first, so the font set has made its texts before the timing starts.
 template <typename Frame>
 void runFrames(benchmark::State& state, Frame frame) {
   frame();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) frame();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["frame_share"] = seconds / static_cast<double>(state.iterations()) * 60;
+  bench::runFrames(state, frame);
 }
 
 void deckViewFrame(benchmark::State& state) {

@@ -9,8 +9,6 @@
 //
 //   build/default/bench/player_ui/sdl/views/zel_library_view_bench [tracks]
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,11 +23,12 @@
 #include <vector>
 
 #include "bench/support/null_canvas.h"
+#include "bench/support/software_window.h"
 #include "core/library/database.h"
 #include "core/library/library_service.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
+#include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
-#include "player_ui/sdl/toolkit/text/font_set.h"
 #include "player_ui/sdl/views/library_view.h"
 #include "tests/support/temp_dir.h"
 
@@ -135,20 +134,6 @@ void print(const char* what, const Figures& f) {
 // is blended by the processor, so this is an upper bound of what a frame costs.
 class Window {
  public:
-  Window() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    auto fonts = FontSet::create(renderer_, ZEL_BENCH_FONT_FILE);
-    if (!fonts) fail(fonts.error());
-    fonts_ = std::move(*fonts);
-  }
-  ~Window() {
-    fonts_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
-
   // One frame in milliseconds: layout, tick, clear and draw; with the software renderer or with
   // a canvas that draws nothing.
   double frame(LibraryView& view, bool render) {
@@ -157,9 +142,9 @@ class Window {
     view.layout(area);
     view.tick();
     if (render) {
-      SDL_RenderClear(renderer_);
-      fonts_->setTextScale(1);
-      SdlCanvas canvas(renderer_, *fonts_, nullptr, 1);
+      SdlCanvas canvas = window_.canvas();
+      canvas.setTextScale(1);
+      canvas.fillRect(area, palette().background);  // the window's clear
       drawBackground(canvas, area);
       view.draw(canvas);
     } else {
@@ -170,9 +155,7 @@ class Window {
   }
 
  private:
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FontSet> fonts_;
+  bench::SoftwareWindow window_{width, height, ZEL_BENCH_FONT_FILE};
   bench::NullCanvas null_;
 };
 

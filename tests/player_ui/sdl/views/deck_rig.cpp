@@ -208,15 +208,6 @@ player_ui::sdl::Widget& widgetOf(player_ui::sdl::DeckView& view, Part part) {
   return *widgets.at(static_cast<std::size_t>(part));
 }
 
-player_ui::sdl::Point centreOf(const player_ui::sdl::Widget& widget) {
-  return {widget.rect.x + widget.rect.w / 2, widget.rect.y + widget.rect.h / 2};
-}
-
-void tap(player_ui::sdl::Widget& widget) {
-  widget.press(centreOf(widget));
-  widget.release(centreOf(widget));
-}
-
 void key(player_ui::sdl::DeckView& view, player_ui::sdl::DeckAction action, bool pressed) {
   const player_ui::sdl::KeyInput input = player_ui::sdl::DeckShortcut{action, pressed};
   view.onKey(&input);

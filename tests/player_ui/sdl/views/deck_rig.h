@@ -24,6 +24,7 @@
 #include "core/runtime/runtime_core.h"
 #include "player_ui/sdl/toolkit/translations/translator.h"
 #include "player_ui/sdl/views/deck_view.h"
+#include "tests/player_ui/sdl/views/widget_taps.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/pumped_device.h"
 
@@ -102,9 +103,6 @@ template <class W>
 W& widgetAs(player_ui::sdl::DeckView& view, Part part) {
   return dynamic_cast<W&>(widgetOf(view, part));
 }
-player_ui::sdl::Point centreOf(const player_ui::sdl::Widget& widget);
-// A press and release at the widget's centre, as the pointer routing delivers them.
-void tap(player_ui::sdl::Widget& widget);
 
 // A player shortcut, as the keyboard layer delivers it.
 void key(player_ui::sdl::DeckView& view, player_ui::sdl::DeckAction action, bool pressed = true);

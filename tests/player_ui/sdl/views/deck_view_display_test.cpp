@@ -236,6 +236,26 @@ TEST(DeckViewDisplay, InfoLinesShowTheTrackOrAMessage) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "cannot load song.mp3"), 1);
 }
 
+// The tooltips are translated once per language: a change shows in the next frame, and back.
+TEST(DeckViewDisplay, TooltipsFollowTheLanguage) {
+  DeckRig rig;
+  const Widget& load = test::widgetOf(*rig.view, Part::load);
+  const Widget& cueLoad = test::widgetOf(*rig.view, Part::cueLoad);
+  struct Step {
+    Language language;
+    const char* load;
+  };
+  for (const Step& step : {Step{Language::english, "Load the track chosen in the library"},
+                           Step{Language::german, "Den in der Bibliothek gewählten Titel laden"},
+                           Step{Language::english, "Load the track chosen in the library"}}) {
+    SCOPED_TRACE(step.load);
+    rig.translator.setLanguage(step.language);
+    rig.frame();
+    EXPECT_EQ(load.tooltip, step.load);
+    EXPECT_EQ(cueLoad.tooltip, rig.translator.tr("player.tip.cue_load"));
+  }
+}
+
 // ---- loading ------------------------------------------------------------------------------------
 
 TEST(DeckViewLoad, LoadRequestsWhilePlayingAreDropped) {

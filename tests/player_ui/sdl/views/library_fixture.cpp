@@ -7,21 +7,12 @@
 
 namespace zel::player_ui::sdl::test {
 
-Point centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
-
 void runFrame(View& view, const Rect& area) {
   view.layout(area);
   view.tick();
   zel::test::RecordingCanvas canvas;
   view.draw(canvas);
 }
-
-void tap(Widget& widget, Point p) {
-  widget.press(p);
-  widget.release(p);
-}
-
-void tap(Widget& widget) { tap(widget, centre(widget.rect)); }
 
 TestLibrary::TestLibrary() {
   std::filesystem::create_directories(music());

@@ -21,6 +21,7 @@
 #include "player_ui/sdl/toolkit/widgets/widget.h"
 #include "player_ui/sdl/windows/view.h"
 #include "tests/core/library/test_service.h"
+#include "tests/player_ui/sdl/views/widget_taps.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/stand_in_dialog.h"
 #include "tests/support/temp_dir.h"
@@ -37,12 +38,10 @@ struct TrackFile {
   double seconds = 2;
 };
 
-Point centre(const Rect& r);
+using zel::test::centreOf;
+using zel::test::tap;
 // One frame as the window runs it: layout, tick, draw (into a canvas that only records).
 void runFrame(View& view, const Rect& area);
-// A press and a release at the point, as the pointer routing hands them to the widget it hit.
-void tap(Widget& widget, Point p);
-void tap(Widget& widget);
 
 // The library, the clock, the translator and the dialogs of a test; a plain class, so that window
 // fixtures can have it too.

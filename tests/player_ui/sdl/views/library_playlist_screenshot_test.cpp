@@ -22,7 +22,7 @@ namespace zel::player_ui::sdl {
 namespace {
 
 using core::api::LibraryTrack;
-using test::centre;
+using test::centreOf;
 using test::tap;
 
 constexpr WindowOptions libraryWindow{"Library", 1000, 700, false, false, false};
@@ -119,7 +119,7 @@ TEST_F(ViewsScreenshots, TheLibraryAndThePlaylistInBothThemesAndTwoLanguages) {
 
       // The third row selected, the missing filter off, the scan still running.
       renderIntoTexture(*libraryShown);
-      tap(library_->list, centre(*library_->list.cellRect({2, TrackColumn::Title})));
+      tap(library_->list, centreOf(*library_->list.cellRect({2, TrackColumn::Title})));
       save(*libraryShown, "library_view_" + name);
       ASSERT_TRUE(service_->status().scanning);
       EXPECT_FALSE(library_->missingButton.rect.empty());
@@ -130,7 +130,7 @@ TEST_F(ViewsScreenshots, TheLibraryAndThePlaylistInBothThemesAndTwoLanguages) {
       tap(library_->missingButton);
       renderIntoTexture(*libraryShown);
       tap(library_->removeMissingButton);
-      const Point title = centre(*library_->list.cellRect({0, TrackColumn::Title}));
+      const Point title = centreOf(*library_->list.cellRect({0, TrackColumn::Title}));
       library_->list.press(title);
       clock_.advance(std::chrono::milliseconds(500));
       renderIntoTexture(*libraryShown);
@@ -143,7 +143,7 @@ TEST_F(ViewsScreenshots, TheLibraryAndThePlaylistInBothThemesAndTwoLanguages) {
 
       // The second entry selected, the delete confirmation armed.
       renderIntoTexture(*playlistShown);
-      tap(playlist_->list, centre(*playlist_->list.cellRect({1, TrackColumn::Title})));
+      tap(playlist_->list, centreOf(*playlist_->list.cellRect({1, TrackColumn::Title})));
       tap(playlist_->deleteButton);
       save(*playlistShown, "playlist_view_" + name);
       ASSERT_EQ(playlist_->list.rows.size(), 6u);

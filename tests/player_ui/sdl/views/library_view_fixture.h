@@ -76,7 +76,7 @@ class LibraryViewTest : public LibraryFixture {
   void tapRow(std::uint64_t row) {
     const auto cell = view_->list.cellRect({row, TrackColumn::Artist});
     ASSERT_TRUE(cell) << "row " << row << " is not in view";
-    tap(view_->list, centre(*cell));
+    tap(view_->list, centreOf(*cell));
     frame();
   }
 
@@ -84,14 +84,14 @@ class LibraryViewTest : public LibraryFixture {
   void longPress(std::uint64_t row, TrackColumn column) {
     const auto cell = view_->list.cellRect({row, column});
     ASSERT_TRUE(cell) << "row " << row << " is not in view";
-    view_->list.press(centre(*cell));
+    view_->list.press(centreOf(*cell));
     clock_.advance(std::chrono::milliseconds(500));
     frame();
-    view_->list.release(centre(*cell));
+    view_->list.release(centreOf(*cell));
   }
 
   void clickColumn(TrackColumn column) {
-    tap(view_->header, centre(trackColumnRect(view_->header.rect, column)));
+    tap(view_->header, centreOf(trackColumnRect(view_->header.rect, column)));
     frame();
   }
 

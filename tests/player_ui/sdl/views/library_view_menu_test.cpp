@@ -16,7 +16,7 @@ namespace zel::player_ui::sdl {
 namespace {
 
 using core::api::LibraryTrack;
-using test::centre;
+using test::centreOf;
 using test::collection;
 using test::LibraryViewTest;
 using test::tap;
@@ -36,7 +36,7 @@ class LibraryViewMenuTest : public LibraryViewTest {
       const std::vector<MenuItem>& items = view_->menuBar.menus[m].items;
       for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i].id != id) continue;
-        tap(view_->menuBar, centre(view_->menuBar.titleRect(m)));
+        tap(view_->menuBar, centreOf(view_->menuBar.titleRect(m)));
         ASSERT_EQ(view_->menuBar.openMenu, m);
         const Rect menu = view_->menuBar.menuRect(m);
         const float row = menu.h / static_cast<float>(items.size());
@@ -166,7 +166,7 @@ TEST_F(LibraryViewMenuTest, EntriesAreEnabledByTheirCallbacksAndCheckedByTheirSt
       EXPECT_EQ(entry.enabled, entry.id != 9) << entry.label;  // adding needs a selected row
   EXPECT_TRUE(view_->addToPlaylistButton.rect.empty());
 
-  tap(view_->list, centre(*view_->list.cellRect({1, TrackColumn::Title})));
+  tap(view_->list, centreOf(*view_->list.cellRect({1, TrackColumn::Title})));
   frame();
   EXPECT_TRUE(item(9)->enabled);
   const Rect& status = view_->statusRect;
@@ -199,7 +199,7 @@ TEST_F(LibraryViewMenuTest, EntriesAreEnabledByTheirCallbacksAndCheckedByTheirSt
 
 TEST_F(LibraryViewMenuTest, EachEntryCallsItsCallbackAndReportsThroughTheNotice) {
   setEveryCallback();
-  tap(view_->list, centre(*view_->list.cellRect({3, TrackColumn::Title})));
+  tap(view_->list, centreOf(*view_->list.cellRect({3, TrackColumn::Title})));
   frame();
   struct Case {
     int id;
@@ -344,7 +344,7 @@ TEST_F(LibraryViewMenuTest, ALoadedLayoutReportsWhenItApplies) {
 }
 
 TEST_F(LibraryViewMenuTest, TheContextMenuEditsTheArtistOrScansTheTrackAgain) {
-  const Point onRow2 = centre(*view_->list.cellRect({2, TrackColumn::Genre}));
+  const Point onRow2 = centreOf(*view_->list.cellRect({2, TrackColumn::Genre}));
   view_->onContextClick(onRow2);
   EXPECT_EQ(view_->list.selection, 2u);
   EXPECT_EQ(view_->contextTrackId, view_->list.rows[2].id);
@@ -362,26 +362,26 @@ TEST_F(LibraryViewMenuTest, TheContextMenuEditsTheArtistOrScansTheTrackAgain) {
   EXPECT_EQ(view_->tagEditor.text, "Cora Crane");
 
   // Not while an edit runs.
-  view_->onContextClick(centre(*view_->list.cellRect({4, TrackColumn::Genre})));
+  view_->onContextClick(centreOf(*view_->list.cellRect({4, TrackColumn::Genre})));
   EXPECT_FALSE(view_->contextMenu.open);
   key(EditCommand::Escape);
   EXPECT_FALSE(view_->tagEdit.has_value());
 
   const std::uint64_t revision = service_->status().revision;
-  view_->onContextClick(centre(*view_->list.cellRect({4, TrackColumn::Genre})));
+  view_->onContextClick(centreOf(*view_->list.cellRect({4, TrackColumn::Genre})));
   ASSERT_TRUE(view_->contextMenu.open);
   tap(view_->contextMenu, {menu.x + 20, view_->contextMenu.menuRect().y + menu.h * 3 / 4});
   frame();
   EXPECT_GT(waitIdle().revision, revision);
 
   // Off the rows the menu closes.
-  view_->onContextClick(centre(*view_->list.cellRect({4, TrackColumn::Genre})));
+  view_->onContextClick(centreOf(*view_->list.cellRect({4, TrackColumn::Genre})));
   ASSERT_TRUE(view_->contextMenu.open);
-  view_->onContextClick(centre(view_->header.rect));
+  view_->onContextClick(centreOf(view_->header.rect));
   EXPECT_FALSE(view_->contextMenu.open);
 
   // Nor while a menu of the bar is open.
-  tap(view_->menuBar, centre(view_->menuBar.titleRect(0)));
+  tap(view_->menuBar, centreOf(view_->menuBar.titleRect(0)));
   view_->onContextClick(onRow2);
   EXPECT_FALSE(view_->contextMenu.open);
 }
@@ -403,7 +403,7 @@ TEST_F(LibraryViewMenuTest, InTheViewHostTheOpenMenusLieOverEveryOtherWidget) {
   hostFrame();
 
   // The view menu's first entry lies over the search field.
-  click(centre(view_->menuBar.titleRect(3)));
+  click(centreOf(view_->menuBar.titleRect(3)));
   const Rect menu = view_->menuBar.menuRect(3);
   const float row = menu.h / static_cast<float>(view_->menuBar.menus[3].items.size());
   const Point newPlayer{menu.x + 30, menu.y + row * 0.8f};
@@ -414,7 +414,7 @@ TEST_F(LibraryViewMenuTest, InTheViewHostTheOpenMenusLieOverEveryOtherWidget) {
   EXPECT_FALSE(view_->searchField.focused);
 
   // The context menu's entries lie over the rows below the clicked one.
-  const Point onRow2 = centre(*view_->list.cellRect({2, TrackColumn::Title}));
+  const Point onRow2 = centreOf(*view_->list.cellRect({2, TrackColumn::Title}));
   host.onContextClick(onRow2);
   ASSERT_TRUE(view_->contextMenu.open);
   const Rect entries = view_->contextMenu.menuRect();
@@ -448,7 +448,7 @@ TEST_F(FirstStartTest, TheFirstFrameAsksForAMusicFolder) {
   EXPECT_FALSE(dialogs_.hasPendingRequest());
 
   answerWith(music());
-  tap(view_->menuBar, centre(view_->menuBar.titleRect(0)));
+  tap(view_->menuBar, centreOf(view_->menuBar.titleRect(0)));
   const Rect menu = view_->menuBar.menuRect(0);
   tap(view_->menuBar, {menu.x + 30, menu.y + menu.h / 8});  // the first entry: add a folder
   frame();

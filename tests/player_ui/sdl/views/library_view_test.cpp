@@ -25,7 +25,7 @@ using core::api::LibraryTrack;
 using core::library::fixtures::readBytes;
 using core::library::fixtures::writeBytes;
 using std::chrono::milliseconds;
-using test::centre;
+using test::centreOf;
 using test::collection;
 using test::LibraryViewTest;
 using test::shortArea;
@@ -100,7 +100,7 @@ TEST_F(LibraryViewTest, OnlyALibraryChangeKeepsTheOffsetAndTheSelection) {
     SCOPED_TRACE(c.what);
     makeView();
     if (c.prepare) c.prepare();
-    view_->onWheel(centre(view_->list.rect), -1);
+    view_->onWheel(centreOf(view_->list.rect), -1);
     ASSERT_FLOAT_EQ(view_->list.offset, 40);
     tapRow(1);
     const std::optional<std::string> selected = selectedArtist();
@@ -357,7 +357,7 @@ TEST_F(LibraryViewTest, EscapeEmptiesAFocusedFilterButOnlyClosesAnOpenMenu) {
   ASSERT_EQ(artists(), std::vector<std::string>{"Dune Pilots"});
 
   // An open menu takes the Escape.
-  tap(view_->menuBar, centre(view_->menuBar.titleRect(0)));
+  tap(view_->menuBar, centreOf(view_->menuBar.titleRect(0)));
   ASSERT_TRUE(view_->menuBar.openMenu.has_value());
   key(EditCommand::Escape);
   EXPECT_FALSE(view_->menuBar.openMenu.has_value());
@@ -397,9 +397,9 @@ TEST_F(LibraryViewTest, EnterAndADoubleTapLoadTheSelectedTrack) {
   key(EditCommand::Enter);
   const auto cell = view_->list.cellRect({4, TrackColumn::Title});
   ASSERT_TRUE(cell);
-  tap(view_->list, centre(*cell));
+  tap(view_->list, centreOf(*cell));
   clock_.advance(milliseconds(300));
-  tap(view_->list, centre(*cell));
+  tap(view_->list, centreOf(*cell));
   frame();
   EXPECT_EQ(loaded_, (std::vector<std::int64_t>{idOf(paths_[1]), idOf(paths_[4])}));
 }

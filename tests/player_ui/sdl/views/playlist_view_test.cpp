@@ -23,7 +23,7 @@ using core::api::PlaylistInfo;
 using core::library::fixtures::readBytes;
 using core::library::fixtures::writeBytes;
 using std::chrono::milliseconds;
-using test::centre;
+using test::centreOf;
 using test::tap;
 
 class PlaylistViewTest : public test::LibraryFixture {
@@ -97,7 +97,7 @@ class PlaylistViewTest : public test::LibraryFixture {
   }
 
   void selectRow(std::uint64_t row) {
-    tap(view_->list, centre(*view_->list.cellRect({row, TrackColumn::Title})));
+    tap(view_->list, centreOf(*view_->list.cellRect({row, TrackColumn::Title})));
     frame();
   }
 
@@ -456,11 +456,11 @@ TEST_F(PlaylistViewTest, TheWheelScrollsOnlyOverTheList) {
   frame();
   ASSERT_GT(view_->list.maxOffset(), 80);
   for (TextButton* button : {&view_->newButton, &view_->upButton, &view_->previousButton}) {
-    view_->onWheel(centre(button->rect), -2);
+    view_->onWheel(centreOf(button->rect), -2);
     EXPECT_FLOAT_EQ(view_->list.offset, 0);
   }
-  view_->onWheel(centre(view_->nameField.rect), -2);
-  view_->onWheel(centre(view_->statusRect), -2);
+  view_->onWheel(centreOf(view_->nameField.rect), -2);
+  view_->onWheel(centreOf(view_->statusRect), -2);
   EXPECT_FLOAT_EQ(view_->list.offset, 0);
   view_->onWheel({view_->list.rect.x, view_->list.rect.y}, -2);  // the top-left corner is inside
   EXPECT_FLOAT_EQ(view_->list.offset, 80);
@@ -475,7 +475,7 @@ TEST_F(PlaylistViewTest, EnterAndADoubleTapLoadAnEntryAndTypingGoesNowhere) {
   key(EditCommand::Down);
   key(EditCommand::Enter);
   EXPECT_EQ(view_->nameField.text, "Set");
-  const Point row0 = centre(*view_->list.cellRect({0, TrackColumn::Artist}));
+  const Point row0 = centreOf(*view_->list.cellRect({0, TrackColumn::Artist}));
   tap(view_->list, row0);
   clock_.advance(milliseconds(200));
   tap(view_->list, row0);

@@ -7,6 +7,7 @@
 #include "player_ui/sdl/input/pointer_event.h"
 #include "player_ui/sdl/windows/view.h"
 #include "player_ui/sdl/windows/view_host.h"
+#include "tests/player_ui/sdl/views/widget_taps.h"
 #include "tests/support/recording_canvas.h"
 
 namespace zel::test {
@@ -42,9 +43,5 @@ class ViewDriver {
     host.onPointer(player_ui::sdl::PointerEvent{{}, phase, p.x, p.y});
   }
 };
-
-inline player_ui::sdl::Point centreOf(const player_ui::sdl::Rect& r) {
-  return {r.x + r.w / 2, r.y + r.h / 2};
-}
 
 }  // namespace zel::test
