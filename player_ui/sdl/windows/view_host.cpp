@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/logo/logo.h"
@@ -225,11 +226,14 @@ bool ViewHost::wantsTextInput() const {
 // ---- the watermark, the focus frame and the tooltip ----
 
 void ViewHost::placeLogo() {
+  LogoInputs inputs{arrangingArea(), paneRects()};
+  if (logoInputs_ == inputs) return;
+  logoInputs_ = std::move(inputs);
   logoShown = false;
-  const std::vector<Rect> panes = paneRects();
+  const std::vector<Rect>& panes = logoInputs_->panes;
   // A window of one view (every window when each view has its own) shows no watermark.
   if (panes.empty()) return;
-  const std::optional<Rect> free = largestFreeRect(arrangingArea(), panes, kWatermarkCell);
+  const std::optional<Rect> free = largestFreeRect(logoInputs_->area, panes, kWatermarkCell);
   if (!free) return;
   const float width =
       std::min({free->w - kWatermarkMargin, (free->h - kWatermarkMargin) * kWideLogoAspect,
