@@ -7,6 +7,7 @@
 #include <chrono>
 #include <utility>
 
+#include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/logo/logo.h"
 #include "player_ui/sdl/windows/largest_free_rect.h"
@@ -251,13 +252,6 @@ void ViewHost::drawFocusFrame(Canvas& canvas) const {
   const HostEntry* target = entryOf(focusTarget());
   if (target == nullptr || !target->isPane()) return;
   drawInnerFrame(canvas, target->rect, palette().focusOutline, kFocusFrameWidth);
-}
-
-void ViewHost::drawInnerFrame(Canvas& canvas, const Rect& r, Color colour, float t) {
-  canvas.fillRect(Rect{r.x, r.y, r.w, t}, colour);
-  canvas.fillRect(Rect{r.x, r.y + r.h - t, r.w, t}, colour);
-  canvas.fillRect(Rect{r.x, r.y, t, r.h}, colour);
-  canvas.fillRect(Rect{r.x + r.w - t, r.y, t, r.h}, colour);
 }
 
 void ViewHost::drawTooltip(Canvas& canvas) {

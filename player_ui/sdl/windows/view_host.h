@@ -112,8 +112,6 @@ class ViewHost {
   // the whole window is the costliest part of a frame's layout, and panes rarely move.
   void placeLogo();
   void drawFocusFrame(Canvas& canvas) const;
-  // Four strips of the given thickness just inside the rectangle.
-  static void drawInnerFrame(Canvas& canvas, const Rect& r, Color colour, float thickness);
   void drawTooltip(Canvas& canvas);
 
   // The arranging mode's own handling of the pointer and the keys, and what it draws over the

@@ -114,6 +114,13 @@ void drawPopupRow(Canvas& canvas, const Rect& row, std::string_view label, bool 
                         textColor, row.w - 2 * textInset);
 }
 
+void drawInnerFrame(Canvas& canvas, const Rect& r, Color color, float t) {
+  canvas.fillRect({r.x, r.y, r.w, t}, color);
+  canvas.fillRect({r.x, r.y + r.h - t, r.w, t}, color);
+  canvas.fillRect({r.x, r.y, t, r.h}, color);
+  canvas.fillRect({r.x + r.w - t, r.y, t, r.h}, color);
+}
+
 // ---- Lamps, lines and icons ----
 
 void drawLamp(Canvas& canvas, const Rect& rect, bool on) {

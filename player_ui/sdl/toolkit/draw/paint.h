@@ -36,6 +36,9 @@ void drawPanel(Canvas& canvas, const Rect& rect, Color fill, float radius);
 // between insets on both sides, centred top to bottom.
 void drawPopupRow(Canvas& canvas, const Rect& row, std::string_view label, bool highlighted,
                   Color textColor, float textInset);
+// Four strips of the given thickness just inside the rectangle: a pane's border or outline.
+// Drawn for any rectangle, as a frame's parts may be.
+void drawInnerFrame(Canvas& canvas, const Rect& rect, Color color, float thickness);
 // An amber lamp in the largest square centred in the rectangle; lit ones glow.
 void drawLamp(Canvas& canvas, const Rect& rect, bool on);
 // A line of the given width from a to b, as two triangles; nothing when the points coincide.
