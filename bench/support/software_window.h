@@ -39,6 +39,7 @@ class SoftwareWindow {
   player_ui::sdl::SdlCanvas canvas() {
     return player_ui::sdl::SdlCanvas(renderer_, *fonts_, nullptr, 1);
   }
+  player_ui::sdl::FontSet& fonts() { return *fonts_; }
 
  private:
   SDL_Surface* surface_ = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "player_ui/sdl/toolkit/draw/color.h"
+#include "player_ui/sdl/toolkit/draw/sdl_handles.h"
 
 namespace zel::test {
 
@@ -38,11 +39,22 @@ class SdlWindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Freed before its renderer.
+    target_.reset();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     // SDL_Quit, not only the video subsystem: it also shuts down the D-Bus connection that
     // video opens, which would otherwise be left for the leak checker to find.
     if (videoStarted_) SDL_Quit();
+  }
+
+  // From here to the end of the test the renderer draws into a texture of the given size and
+  // the pixel readers read it: how a test gets a frame larger than the window.
+  void drawIntoTexture(int width, int height) {
+    target_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                    width, height));
+    ASSERT_NE(target_, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_SetRenderTarget(renderer_, target_.get()), 0) << SDL_GetError();
   }
 
   void clear(player_ui::sdl::Color color = kBackground) {
@@ -91,6 +103,7 @@ class SdlWindowTest : public ::testing::Test {
   SDL_Renderer* renderer_ = nullptr;
 
  private:
+  player_ui::sdl::TexturePtr target_;
   bool videoStarted_ = false;
 };
 

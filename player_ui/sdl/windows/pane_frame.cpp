@@ -70,11 +70,7 @@ void PaneFrame::draw(Canvas& canvas) {
   }
   drawCloseButton(canvas);
   inner->draw(canvas);
-  const Rect& f = frameRect;
-  canvas.fillRect(Rect{f.x, f.y, f.w, kBorder}, colours.paneBorder);
-  canvas.fillRect(Rect{f.x, f.y + f.h - kBorder, f.w, kBorder}, colours.paneBorder);
-  canvas.fillRect(Rect{f.x, f.y, kBorder, f.h}, colours.paneBorder);
-  canvas.fillRect(Rect{f.x + f.w - kBorder, f.y, kBorder, f.h}, colours.paneBorder);
+  drawInnerFrame(canvas, frameRect, colours.paneBorder, kBorder);
 }
 
 bool PaneFrame::wantsTextInput() const { return inner->wantsTextInput(); }

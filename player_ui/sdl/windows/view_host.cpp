@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
+#include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/logo/logo.h"
 #include "player_ui/sdl/windows/largest_free_rect.h"
@@ -225,11 +227,14 @@ bool ViewHost::wantsTextInput() const {
 // ---- the watermark, the focus frame and the tooltip ----
 
 void ViewHost::placeLogo() {
+  LogoInputs inputs{arrangingArea(), paneRects()};
+  if (logoInputs_ == inputs) return;
+  logoInputs_ = std::move(inputs);
   logoShown = false;
-  const std::vector<Rect> panes = paneRects();
+  const std::vector<Rect>& panes = logoInputs_->panes;
   // A window of one view (every window when each view has its own) shows no watermark.
   if (panes.empty()) return;
-  const std::optional<Rect> free = largestFreeRect(arrangingArea(), panes, kWatermarkCell);
+  const std::optional<Rect> free = largestFreeRect(logoInputs_->area, panes, kWatermarkCell);
   if (!free) return;
   const float width =
       std::min({free->w - kWatermarkMargin, (free->h - kWatermarkMargin) * kWideLogoAspect,
@@ -247,13 +252,6 @@ void ViewHost::drawFocusFrame(Canvas& canvas) const {
   const HostEntry* target = entryOf(focusTarget());
   if (target == nullptr || !target->isPane()) return;
   drawInnerFrame(canvas, target->rect, palette().focusOutline, kFocusFrameWidth);
-}
-
-void ViewHost::drawInnerFrame(Canvas& canvas, const Rect& r, Color colour, float t) {
-  canvas.fillRect(Rect{r.x, r.y, r.w, t}, colour);
-  canvas.fillRect(Rect{r.x, r.y + r.h - t, r.w, t}, colour);
-  canvas.fillRect(Rect{r.x, r.y, t, r.h}, colour);
-  canvas.fillRect(Rect{r.x + r.w - t, r.y, t, r.h}, colour);
 }
 
 void ViewHost::drawTooltip(Canvas& canvas) {

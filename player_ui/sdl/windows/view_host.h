@@ -94,16 +94,24 @@ class ViewHost {
   SteadyTime hoverStart{};
 
  private:
+  // What the watermark's place was last found for.
+  struct LogoInputs {
+    Rect area;
+    std::vector<Rect> panes;
+    bool operator==(const LogoInputs&) const = default;
+  };
+  std::optional<LogoInputs> logoInputs_;
+
   HostEntry* entryOf(const View* view);
   const HostEntry* entryOf(const View* view) const;
   View* focusTarget() const;
   // Panes: entries with a requested rectangle that are not modal.
   std::vector<Rect> paneRects() const;
   Rect arrangingArea() const { return arrangeArea.value_or(hostRect); }
+  // Finds the watermark's place anew only when the area or a pane has moved: the search over
+  // the whole window is the costliest part of a frame's layout, and panes rarely move.
   void placeLogo();
   void drawFocusFrame(Canvas& canvas) const;
-  // Four strips of the given thickness just inside the rectangle.
-  static void drawInnerFrame(Canvas& canvas, const Rect& r, Color colour, float thickness);
   void drawTooltip(Canvas& canvas);
 
   // The arranging mode's own handling of the pointer and the keys, and what it draws over the

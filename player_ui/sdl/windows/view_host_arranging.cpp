@@ -7,6 +7,7 @@
 #include <functional>
 #include <variant>
 
+#include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/windows/pane_geometry.h"
 #include "player_ui/sdl/windows/view_host.h"
 

@@ -5,37 +5,26 @@
 // /1280 into a 1280 x 720 surface, which adds the software renderer's copying of the pixels (a
 // window's hardware renderer copies them on the graphics card).
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "player_ui/sdl/toolkit/text/font_set.h"
+#include "bench/support/software_window.h"
 #include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/text/font_set.h"
 
 namespace zel::player_ui::sdl {
 namespace {
 
 constexpr Color kText = rgba(232, 232, 235);
 
-// A software renderer with a font set, as a window has them.
+// A software renderer with a font set, as a window has them, and the texts of a frame.
 class TextFrame {
  public:
-  explicit TextFrame(const benchmark::State& state) {
-    const bool full = state.range(0) > 1;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, full ? 1280 : 1, full ? 720 : 1, 32,
-                                              SDL_PIXELFORMAT_ARGB8888);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    auto fonts = FontSet::create(renderer_, ZEL_BENCH_FONT_FILE);
-    if (!fonts) {
-      std::fprintf(stderr, "%s\n", fonts.error().c_str());
-      std::abort();
-    }
-    fonts_ = std::move(*fonts);
+  explicit TextFrame(const benchmark::State& state)
+      : window_(state.range(0) > 1 ? 1280 : 1, state.range(0) > 1 ? 720 : 1,
+                ZEL_BENCH_FONT_FILE) {
     for (int i = 0; i < 40; ++i) labels_.push_back("Label number " + std::to_string(i));
     for (int i = 0; i < 30; ++i) {
       cells_.push_back("Artist of track " + std::to_string(i) +
@@ -43,15 +32,10 @@ class TextFrame {
       times_.push_back(std::to_string(3 + i % 5) + ":" + std::to_string(10 + i));
     }
   }
-  ~TextFrame() {
-    fonts_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
 
   // 40 labels, 30 list rows of a fitted cell and a time, and the big clock.
   void draw(const std::string& clock, const std::string& suffix) {
-    SdlCanvas canvas(renderer_, *fonts_, nullptr, 1);
+    SdlCanvas canvas = window_.canvas();
     for (std::size_t i = 0; i < labels_.size(); ++i)
       canvas.drawText({10, 10.0f + 17 * static_cast<float>(i)}, labels_[i] + suffix, kText);
     for (std::size_t i = 0; i < cells_.size(); ++i) {
@@ -62,12 +46,10 @@ class TextFrame {
     canvas.drawLargeText({700, 20}, clock, kText);
   }
 
-  FontSet& fonts() { return *fonts_; }
+  FontSet& fonts() { return window_.fonts(); }
 
  private:
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FontSet> fonts_;
+  bench::SoftwareWindow window_;
   std::vector<std::string> labels_;
   std::vector<std::string> cells_;
   std::vector<std::string> times_;

@@ -103,6 +103,24 @@ void drawPanel(Canvas& canvas, const Rect& rect, Color fill, float radius) {
   canvas.fillRoundedRect(insetByOne(rect), std::max(radius - 1, 0.0f), fill, fill);
 }
 
+void drawPopupRow(Canvas& canvas, const Rect& row, std::string_view label, bool highlighted,
+                  Color textColor, float textInset) {
+  if (row.empty()) return;
+  const Palette& colours = palette();
+  canvas.fillRoundedRect(insetByOne(row), 0,
+                         highlighted ? colours.selectionTop : colours.itemTop,
+                         highlighted ? colours.selectionBottom : colours.itemBottom);
+  canvas.drawTextFitted({row.x + textInset, row.y + (row.h - canvas.lineHeight()) / 2}, label,
+                        textColor, row.w - 2 * textInset);
+}
+
+void drawInnerFrame(Canvas& canvas, const Rect& r, Color color, float t) {
+  canvas.fillRect({r.x, r.y, r.w, t}, color);
+  canvas.fillRect({r.x, r.y + r.h - t, r.w, t}, color);
+  canvas.fillRect({r.x, r.y, t, r.h}, color);
+  canvas.fillRect({r.x + r.w - t, r.y, t, r.h}, color);
+}
+
 // ---- Lamps, lines and icons ----
 
 void drawLamp(Canvas& canvas, const Rect& rect, bool on) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The paint helpers that give every control its common look: the window background, button
-// faces, bordered panels, round lamps, thick lines, the check mark, two small icons, the LED level
-// meter and the fader groove and knob. Each draws only through the canvas, in logical units, and
+// faces, bordered panels, popup rows, round lamps, thick lines, the check mark, two small icons,
+// the LED level meter and the fader groove and knob. Each draws only through the canvas, in logical units, and
 // draws nothing for a rectangle without area. Colours that follow the theme come from palette();
 // the lamp, meter, knob face, grip and highlight colours are the same in both themes. UI thread.
 
@@ -31,6 +31,14 @@ void drawBackground(Canvas& canvas, const Rect& rect);
 void drawButtonFace(Canvas& canvas, const Rect& rect, Color face, bool down, float radius);
 // A box with a one-unit border in the theme's panel border colour and a flat fill.
 void drawPanel(Canvas& canvas, const Rect& rect, Color fill, float radius);
+// One entry of an open drop-down list or context menu, on the popup's border colour: a face one
+// unit in from the row's edges, the selection gradient when highlighted, and the label fitted
+// between insets on both sides, centred top to bottom.
+void drawPopupRow(Canvas& canvas, const Rect& row, std::string_view label, bool highlighted,
+                  Color textColor, float textInset);
+// Four strips of the given thickness just inside the rectangle: a pane's border or outline.
+// Drawn for any rectangle, as a frame's parts may be.
+void drawInnerFrame(Canvas& canvas, const Rect& rect, Color color, float thickness);
 // An amber lamp in the largest square centred in the rectangle; lit ones glow.
 void drawLamp(Canvas& canvas, const Rect& rect, bool on);
 // A line of the given width from a to b, as two triangles; nothing when the points coincide.

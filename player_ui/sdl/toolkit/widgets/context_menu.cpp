@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 
 namespace zel::player_ui::sdl {
@@ -74,18 +75,13 @@ void ContextMenu::draw(Canvas& canvas) {
   const Palette& colours = palette();
   const Rect m = menuRect();
   canvas.fillRoundedRect(m, 4, colours.controlBorder, colours.controlBorder);
-  const float textOffset = (rowHeight - canvas.lineHeight()) / 2;
   for (std::size_t j = 0; j < items.size(); ++j) {
-    const float rowTop = m.y + rowHeight * static_cast<float>(j);
+    const Rect row{m.x, m.y + rowHeight * static_cast<float>(j), m.w, rowHeight};
     const bool isPressed = pressedItem == static_cast<std::int64_t>(j);
-    canvas.fillRoundedRect({m.x + 1, rowTop + 1, std::max(m.w - 2, 0.0f), rowHeight - 2}, 0,
-                           isPressed ? colours.selectionTop : colours.itemTop,
-                           isPressed ? colours.selectionBottom : colours.itemBottom);
     const Color text = !items[j].enabled ? colours.hintText
                        : isPressed       ? colours.selectedText
                                          : colours.text;
-    canvas.drawTextFitted({m.x + textInset, rowTop + textOffset}, items[j].label, text,
-                          m.w - 2 * textInset);
+    drawPopupRow(canvas, row, items[j].label, isPressed, text, textInset);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "player_ui/sdl/toolkit/widgets/drop_down.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
@@ -111,16 +110,10 @@ void DropDown::draw(Canvas& canvas) {
   const float top = listTop();
   canvas.fillRoundedRect({box.x, top, box.w, static_cast<float>(items.size()) * itemHeight}, 4,
                          colours.controlBorder, colours.controlBorder);
-  const float textTop = (itemHeight - canvas.lineHeight()) / 2;
   for (std::uint64_t i = 0; i < items.size(); ++i) {
-    const Rect item = itemRect(i);
     const bool current = selects(i);
-    canvas.fillRoundedRect(
-        {item.x + 1, item.y + 1, std::max(item.w - 2, 0.0f), std::max(item.h - 2, 0.0f)}, 0,
-        current ? colours.selectionTop : colours.itemTop,
-        current ? colours.selectionBottom : colours.itemBottom);
-    canvas.drawTextFitted({item.x + textInset, item.y + textTop}, items[i],
-                          current ? colours.selectedText : colours.text, item.w - 2 * textInset);
+    drawPopupRow(canvas, itemRect(i), items[i], current,
+                 current ? colours.selectedText : colours.text, textInset);
   }
 }
 

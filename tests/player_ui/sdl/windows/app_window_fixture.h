@@ -14,12 +14,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "player_ui/sdl/toolkit/draw/color.h"
 #include "player_ui/sdl/toolkit/draw/sdl_handles.h"
 #include "player_ui/sdl/windows/app_window.h"
+#include "tests/support/eventually.h"
 #include "tests/support/x11_window_property.h"
 
 namespace zel::player_ui::sdl {
@@ -65,15 +65,14 @@ class AppWindowTest : public ::testing::Test {
   // Handles SDL's events until the condition holds or the time is up; whether it holds.
   static bool pumpUntil(const std::function<bool()>& done,
                         std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (true) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event) != 0) {
-      }
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() >= end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    return zel::test::eventually(
+        [&done] {
+          SDL_Event event;
+          while (SDL_PollEvent(&event) != 0) {
+          }
+          return done();
+        },
+        limit);
   }
 
   // Draws one frame of the window into a texture `density` times the window's size and returns

@@ -19,6 +19,7 @@
 #include "tests/player_ui/sdl/windows/app_window_fixture.h"
 #include "tests/player_ui/sdl/windows/probe_view.h"
 #include "tests/support/managed_display.h"
+#include "tests/support/sdl_events.h"
 #include "tests/support/x11_window_property.h"
 
 namespace zel::player_ui::sdl {
@@ -261,13 +262,7 @@ TEST_F(AppWindowTest, VsyncIsOnlyWhatTheRendererAccepted) {
   EXPECT_EQ(window->usesVsync, rendererVsync());
 }
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.sym = sym;
-  event.key.keysym.mod = mod;
-  return event;
-}
+using test::keyEvent;
 
 TEST_F(AppWindowTest, EventsReachTheViewsAsInputRecords) {
   ProbeView view("view", nullptr);

@@ -19,6 +19,7 @@
 #include "tests/player_ui/sdl/windows/sample_panes.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/sdl_events.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -28,23 +29,11 @@ constexpr Color kFits = 0x5AC846;
 constexpr Color kOverlaps = 0x323CE6;
 constexpr Color kPane = 0xEB8214;
 
-SDL_Event mouseButton(Uint32 type, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.x = x;
-  event.button.y = y;
-  return event;
+SDL_Event leftButton(Uint32 type, int x, int y) {
+  return test::mouseButton(type, SDL_BUTTON_LEFT, x, y);
 }
 
-SDL_Event mouseMotion(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.state = SDL_BUTTON_LMASK;
-  event.motion.x = x;
-  event.motion.y = y;
-  return event;
-}
+SDL_Event leftDrag(int x, int y) { return test::mouseMotion(x, y, 0, SDL_BUTTON_LMASK); }
 
 int brightness(Color rgb) { return redOf(rgb) + greenOf(rgb) + blueOf(rgb); }
 
@@ -115,8 +104,8 @@ TEST_F(ArrangingScreenshot, APaneDraggedOverTheVeilAndGridInBothThemes) {
   // other panes' tops (nearer than the window's edge), its left edge moves on the 5-unit grid.
   const int grabX = static_cast<int>(player2Tile.x + 100);
   const int grabY = static_cast<int>(player2Tile.y + 12);
-  window->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, grabX, grabY));
-  window->handleEvent(mouseMotion(grabX + 150, grabY));
+  window->handleEvent(leftButton(SDL_MOUSEBUTTONDOWN, grabX, grabY));
+  window->handleEvent(leftDrag(grabX + 150, grabY));
   ASSERT_TRUE(window->host.dragActive);
   const Rect dropped = window->host.drag.proposed;
   EXPECT_FLOAT_EQ(dropped.x, 1140);
@@ -137,7 +126,7 @@ TEST_F(ArrangingScreenshot, APaneDraggedOverTheVeilAndGridInBothThemes) {
   }
 
   // The drop is stored and every later frame puts the pane there, in and after arranging.
-  window->handleEvent(mouseButton(SDL_MOUSEBUTTONUP, grabX + 150, grabY));
+  window->handleEvent(leftButton(SDL_MOUSEBUTTONUP, grabX + 150, grabY));
   ASSERT_TRUE(arrangement.has_value());
   ASSERT_EQ(arrangement->players.size(), 2u);
   ASSERT_TRUE(arrangement->players[1].has_value());
@@ -159,8 +148,8 @@ TEST_F(ArrangingScreenshot, APaneDraggedOntoAnotherIsShownRed) {
   const Rect player1Tile = *window->host.viewRect(&player1Pane);
   const int grabX = static_cast<int>(player1Tile.x + 100);
   const int grabY = static_cast<int>(player1Tile.y + 200);
-  window->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, grabX, grabY));
-  window->handleEvent(mouseMotion(grabX + 200, grabY + 40));
+  window->handleEvent(leftButton(SDL_MOUSEBUTTONDOWN, grabX, grabY));
+  window->handleEvent(leftDrag(grabX + 200, grabY + 40));
   ASSERT_FALSE(window->host.drag.fits);
   const Rect proposed = window->host.drag.proposed;
   const std::vector<Color> pixels = render();
@@ -168,7 +157,7 @@ TEST_F(ArrangingScreenshot, APaneDraggedOntoAnotherIsShownRed) {
             kOverlaps);
   save("arranging_refused_dark", pixels);
 
-  window->handleEvent(mouseButton(SDL_MOUSEBUTTONUP, grabX + 200, grabY + 40));
+  window->handleEvent(leftButton(SDL_MOUSEBUTTONUP, grabX + 200, grabY + 40));
   render();
   EXPECT_EQ(window->host.viewRect(&player1Pane), player1Tile) << "back where it was";
   EXPECT_FALSE(arrangement.has_value()) << "nothing stored";

@@ -4,7 +4,6 @@
 // the build folder for a person to look at.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -141,10 +140,7 @@ std::vector<LibraryTrack> collection() {
 TEST_F(TrackListPixels, ScreenshotOfALibraryPageInBothThemes) {
   constexpr int kPageWidth = 960;
   constexpr int kPageHeight = 520;
-  SDL_Texture* page = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                        SDL_TEXTUREACCESS_TARGET, kPageWidth, kPageHeight);
-  ASSERT_NE(page, nullptr) << SDL_GetError();
-  ASSERT_EQ(SDL_SetRenderTarget(renderer_, page), 0) << SDL_GetError();
+  ASSERT_NO_FATAL_FAILURE(drawIntoTexture(kPageWidth, kPageHeight));
 
   for (const bool daylight : {false, true}) {
     setDaylight(daylight);
@@ -162,17 +158,11 @@ TEST_F(TrackListPixels, ScreenshotOfALibraryPageInBothThemes) {
     header.draw(surface);
     list.draw(surface);
 
-    SDL_Surface* shot =
-        SDL_CreateRGBSurfaceWithFormat(0, kPageWidth, kPageHeight, 32, SDL_PIXELFORMAT_ABGR8888);
-    ASSERT_NE(shot, nullptr) << SDL_GetError();
-    ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shot->pixels,
-                                   shot->pitch),
-              0)
-        << SDL_GetError();
+    const std::vector<Color> shot = pixels(SDL_Rect{0, 0, kPageWidth, kPageHeight});
     // The selected row (row 6 at y = 280..320) under its gradient, the bottom margin untouched
     // by the cut last row.
-    const auto at = [shot](int x, int y) {
-      return static_cast<const Color*>(shot->pixels)[y * shot->pitch / 4 + x];
+    const auto at = [&shot](int x, int y) {
+      return shot[static_cast<std::size_t>(y) * kPageWidth + x];
     };
     const Palette& colours = palette();
     EXPECT_TRUE(near(at(5, 300), at(5, 515), 40)) << "the margin left of the list";
@@ -181,12 +171,9 @@ TEST_F(TrackListPixels, ScreenshotOfALibraryPageInBothThemes) {
     const Color margin = at(480, 515);
     EXPECT_FALSE(near(margin, colours.rowOdd, 2) && near(margin, colours.rowEven, 2));
 
-    EXPECT_TRUE(
-        test::saveScreenshot(shot, std::string("track_list_") + (daylight ? "daylight" : "dark")));
-    SDL_FreeSurface(shot);
+    EXPECT_TRUE(test::saveScreenshot(renderer_, kPageWidth, kPageHeight,
+                                     std::string("track_list_") + (daylight ? "daylight" : "dark")));
   }
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_DestroyTexture(page);
 }
 
 }  // namespace

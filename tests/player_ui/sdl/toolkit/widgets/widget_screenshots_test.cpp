@@ -3,7 +3,6 @@
 // folder for a person to look at.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,13 +12,13 @@
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
-#include "player_ui/sdl/toolkit/text/font_set.h"
 #include "player_ui/sdl/toolkit/widgets/context_menu.h"
 #include "player_ui/sdl/toolkit/widgets/drop_down.h"
 #include "player_ui/sdl/toolkit/widgets/menu_bar.h"
 #include "player_ui/sdl/toolkit/widgets/text_field.h"
 #include "player_ui/sdl/toolkit/widgets/waveform_bar.h"
 #include "tests/player_ui/sdl/toolkit/widgets/analysed_track.h"
+#include "tests/support/font_window_test.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/temp_dir.h"
 
@@ -91,51 +90,27 @@ struct Scene {
   }
 };
 
-// A window the size of the frame: the shared test window is too small to show it all.
-class WidgetScreenshots : public ::testing::Test {
+// The shared test window drawing into a texture the size of the frame: the window itself is too
+// small to show it all.
+class WidgetScreenshots : public test::FontWindowTest {
  protected:
   void SetUp() override {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      GTEST_SKIP() << "no display for a window: " << SDL_GetError();
-    videoStarted_ = true;
-    window_ = SDL_CreateWindow("zel widgets", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               frameWidth, frameHeight, 0);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    auto fonts = FontSet::create(renderer_, ZEL_TEST_FONT_FILE);
-    ASSERT_TRUE(fonts.has_value()) << fonts.error();
-    fonts_ = std::move(*fonts);
+    FontWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(drawIntoTexture(frameWidth, frameHeight));
   }
   void TearDown() override {
     setDaylight(false);
-    fonts_.reset();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_Quit();
+    FontWindowTest::TearDown();
   }
 
   // As a window's frame begins: the theme's clear colour, then the background.
   SdlCanvas frame() {
-    const Color clearColour = palette().background;
-    SDL_SetRenderDrawColor(renderer_, redOf(clearColour), greenOf(clearColour),
-                           blueOf(clearColour), 255);
-    SDL_RenderClear(renderer_);
-    fonts_->setDisplayScale(1);
-    fonts_->setTextScale(1);
-    SdlCanvas canvas(renderer_, *fonts_, nullptr, 1);
-    drawBackground(canvas, {0, 0, frameWidth, frameHeight});
-    return canvas;
+    clear(palette().background);
+    SdlCanvas frameCanvas = canvas();
+    drawBackground(frameCanvas, {0, 0, frameWidth, frameHeight});
+    return frameCanvas;
   }
-
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<FontSet> fonts_;
-
- private:
-  bool videoStarted_ = false;
 };
 
 TEST_F(WidgetScreenshots, TextFieldWaveformDropDownAndMenusInBothThemes) {
