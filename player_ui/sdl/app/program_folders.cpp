@@ -37,13 +37,9 @@ std::vector<std::filesystem::path> mappingFolders(
                         dataFolder ? std::optional(*dataFolder) : std::nullopt);
 }
 
-std::vector<std::filesystem::path> mappingFolders() { return mappingFolders(dataFolder()); }
-
 std::filesystem::path dataFile(const std::expected<std::filesystem::path, std::string>& dataFolder,
                                const char* name) {
   return dataFolder ? *dataFolder / name : std::filesystem::path();
 }
-
-std::filesystem::path dataFile(const char* name) { return dataFile(dataFolder(), name); }
 
 }  // namespace zel::player_ui::sdl

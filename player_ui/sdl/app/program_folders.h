@@ -33,15 +33,9 @@ std::vector<std::filesystem::path> mappingFolders(
 std::vector<std::filesystem::path> mappingFolders(
     const std::expected<std::filesystem::path, std::string>& dataFolder);
 
-// The same for the folders SDL gives now.
-std::vector<std::filesystem::path> mappingFolders();
-
 // A file or folder in the given data folder: "settings", "layout", "library.db"; an empty path
 // without a data folder.
 std::filesystem::path dataFile(const std::expected<std::filesystem::path, std::string>& dataFolder,
                                const char* name);
-
-// The same in the data folder SDL gives now.
-std::filesystem::path dataFile(const char* name);
 
 }  // namespace zel::player_ui::sdl
