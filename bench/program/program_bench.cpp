@@ -22,6 +22,7 @@
 #include "core/api/engine_command.h"
 #include "core/library/database.h"
 #include "core/library/file_info.h"
+#include "player_ui/sdl/app/open_application.h"
 #include "player_ui/sdl/app/program.h"
 #include "player_ui/sdl/app/sdl_app.h"
 #include "tests/support/audio_files.h"
@@ -120,13 +121,9 @@ struct Run {
 // The application as main runs it, with the measurements between its steps.
 std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point started,
                                          const std::filesystem::path& secondTrack, Run& run) {
-  auto created = SdlApp::create(parts.core, parts.firstDeck, parts.library, parts.language,
-                                parts.languageChanged, parts.layoutFile);
+  auto created = openApplication(parts);
   if (!created) return std::unexpected(created.error());
   SdlApp& app = **created;
-  app.setSettingsFile(parts.settingsFile);
-  app.setControllers(std::move(parts.controllers));
-  if (parts.firstDeckFile) app.setFirstDeckFile(*parts.firstDeckFile, "first.wav");
   if (!app.step()) return std::unexpected(std::string("the first frame ended the program"));
   run.startupMs = msSince(started);
   run.startupMiB = residentMiB();

@@ -168,30 +168,43 @@ Settings readSettingsFile(const std::filesystem::path& path) {
   return loadSettingsFile(path).value_or(Settings{});
 }
 
-std::expected<void, std::string> writeSettingsFile(const std::filesystem::path& path,
-                                                   const Settings& settings) {
-  if (path.empty()) return {};
-  const auto failed = [&](const std::string& why) {
-    return std::unexpected("cannot write the settings to " + path.string() + ": " + why);
-  };
-  const auto existing = readTextFile(path, maxSettingsBytes);
-  if (!existing) return failed("the file there cannot be read: " + existing.error());
-  if (*existing) {
-    if (auto why = notSettings(**existing))
-      return failed("the file there cannot be read: " + *why);
-  }
+namespace {
+
+std::string writeError(const std::filesystem::path& path, const std::string& why) {
+  return "cannot write the settings to " + path.string() + ": " + why;
+}
+
+// The rewrite itself, once the file there has been found replaceable.
+std::expected<void, std::string> replaceSettingsFile(const std::filesystem::path& path,
+                                                     const Settings& settings) {
   if (auto written = replaceTextFile(path, formatSettings(settings)); !written)
-    return failed(written.error());
+    return std::unexpected(writeError(path, written.error()));
   return {};
 }
 
+}  // namespace
+
+std::expected<void, std::string> writeSettingsFile(const std::filesystem::path& path,
+                                                   const Settings& settings) {
+  if (path.empty()) return {};
+  const auto existing = readTextFile(path, maxSettingsBytes);
+  if (!existing)
+    return std::unexpected(writeError(path, "the file there cannot be read: " + existing.error()));
+  if (*existing) {
+    if (auto why = notSettings(**existing))
+      return std::unexpected(writeError(path, "the file there cannot be read: " + *why));
+  }
+  return replaceSettingsFile(path, settings);
+}
+
+// loadSettingsFile has just found the file replaceable: it is not read a second time.
 std::expected<void, std::string> updateSettingsFile(
     const std::filesystem::path& path, const std::function<void(Settings&)>& change) {
   if (path.empty()) return {};
   auto settings = loadSettingsFile(path);
   if (!settings) return std::unexpected(settings.error());
   change(*settings);
-  return writeSettingsFile(path, *settings);
+  return replaceSettingsFile(path, *settings);
 }
 
 std::expected<void, std::string> saveLanguageSetting(const std::filesystem::path& path,

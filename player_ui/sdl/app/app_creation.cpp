@@ -10,6 +10,7 @@
 
 #include "player_ui/sdl/app/app_log.h"
 #include "player_ui/sdl/app/layout_deck.h"
+#include "player_ui/sdl/app/program_folders.h"
 #include "player_ui/sdl/app/sdl_app.h"
 #include "player_ui/sdl/app/window_titles.h"
 #include "player_ui/sdl/layout/default_arrangement.h"
@@ -87,12 +88,8 @@ std::expected<std::unique_ptr<SdlApp>, std::string> SdlApp::create(
   if (!app->sdlGuard.ttfInitialised)
     return std::unexpected(std::string("cannot initialize SDL_ttf: ") + SDL_GetError());
 
-  std::filesystem::path base;
-  if (char* basePath = SDL_GetBasePath()) {
-    base = basePath;
-    SDL_free(basePath);
-  }
-  app->fontPath = base / "fonts" / "NotoSans-Regular.ttf";
+  app->fontPath =
+      programFolder().value_or(std::filesystem::path()) / "fonts" / "NotoSans-Regular.ttf";
   app->layoutFile = std::move(layoutFile);
 
   if (!app->layoutFile.empty()) {

@@ -20,19 +20,12 @@ namespace {
 constexpr Placement kFallbackDisplay{0, 0, 1920, 1080};
 constexpr Placement kNoLibraryWindow{0, 0, 720, 640};
 
-// The smallest tool rectangles a layout stores for a tool that was never placed.
-constexpr std::int32_t kMixerMinWidth = 440;
-constexpr std::int32_t kMixerMinHeight = 280;
-constexpr std::int32_t kPlaylistMinWidth = 560;
-constexpr std::int32_t kPlaylistMinHeight = 640;
-constexpr std::int32_t kBeatsMinWidth = 760;
-constexpr std::int32_t kBeatsMinHeight = 200;
-
-// An open tool stands where its window is; a closed one where it opens next.
-LayoutTool capturedTool(const ToolSlot& tool, std::int32_t minWidth, std::int32_t minHeight) {
+// An open tool stands where its window is; a closed one where it opens next, and one that was
+// never placed at its window's default size.
+LayoutTool capturedTool(const ToolSlot& tool) {
   if (tool.window != nullptr) return {true, tool.window->placement()};
   if (tool.placement) return {false, *tool.placement};
-  return {false, {0, 0, std::max(tool.width, minWidth), std::max(tool.height, minHeight)}};
+  return {false, {0, 0, tool.width, tool.height}};
 }
 
 }  // namespace
@@ -184,9 +177,9 @@ void SdlApp::captureSeparateWindows(LayoutState& state) const {
                              view.showRemaining, view.cueLoadBox.checked});
   }
   state.library = libraryWindow != nullptr ? libraryWindow->placement() : kNoLibraryWindow;
-  state.mixer = capturedTool(slot(Tool::mixer), kMixerMinWidth, kMixerMinHeight);
-  state.playlist = capturedTool(slot(Tool::playlist), kPlaylistMinWidth, kPlaylistMinHeight);
-  state.beats = capturedTool(slot(Tool::beats), kBeatsMinWidth, kBeatsMinHeight);
+  state.mixer = capturedTool(slot(Tool::mixer));
+  state.playlist = capturedTool(slot(Tool::playlist));
+  state.beats = capturedTool(slot(Tool::beats));
 }
 
 // ---- loading, resetting, the next mode ----

@@ -16,10 +16,6 @@ namespace {
 constexpr std::int32_t kDeckWidth = 380;
 constexpr std::int32_t kDeckHeight = 514;
 
-bool anyVsync(const std::vector<std::unique_ptr<AppWindow>>& windows) {
-  return std::ranges::any_of(windows, [](const auto& window) { return window->usesVsync; });
-}
-
 }  // namespace
 
 bool SdlApp::openDeckWindow(core::api::DeckId deck, std::optional<Placement> placement) {
@@ -49,7 +45,7 @@ bool SdlApp::openDeckWindow(core::api::DeckId deck, std::optional<Placement> pla
   }
 
   const WindowOptions options{deckTitle(record->number), kDeckWidth, kDeckHeight,
-                              !anyVsync(windows), false, false};
+                              !anyWindowUsesVsync(), false, false};
   auto window = AppWindow::open(options, record->view.get(), fontPath);
   if (!window) {
     logProblem("cannot open a deck window: " + window.error());
@@ -89,7 +85,7 @@ void SdlApp::closeDeckWindow(core::api::DeckId deck) {
   }
   // After the view: a deck's status must not be read once the deck is removed.
   if (auto removed = core.removeDeck(deck); !removed) logProblem(removed.error());
-  if (windowMode == WindowMode::separate && !anyVsync(windows) && !deckWindows.empty())
+  if (windowMode == WindowMode::separate && !anyWindowUsesVsync() && !deckWindows.empty())
     deckWindows.front()->window->setVsync(true);
 }
 

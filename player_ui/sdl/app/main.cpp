@@ -8,24 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "player_ui/sdl/app/open_application.h"
 #include "player_ui/sdl/app/program.h"
-#include "player_ui/sdl/app/sdl_app.h"
 
 namespace {
 
 using zel::player_ui::sdl::ProgramParts;
-using zel::player_ui::sdl::SdlApp;
 
 // Builds the application object on what start-up made, runs its main loop until the user quits,
 // and destroys it again before start-up takes down the library and the core.
 std::expected<void, std::string> runApplication(ProgramParts& parts) {
-  auto app = SdlApp::create(parts.core, parts.firstDeck, parts.library, parts.language,
-                            parts.languageChanged, parts.layoutFile);
+  auto app = zel::player_ui::sdl::openApplication(parts);
   if (!app) return std::unexpected(app.error());
-  (*app)->setSettingsFile(parts.settingsFile);
-  (*app)->setControllers(std::move(parts.controllers));
-  if (parts.firstDeckFile)
-    (*app)->setFirstDeckFile(*parts.firstDeckFile, parts.firstDeckFile->filename().string());
   (*app)->run();
   return {};
 }

@@ -39,8 +39,7 @@ Point dropPoint(const AppWindow& window) {
 void SdlApp::run() {
   while (step()) {
     // A window that renders with vsync paces the loop by its present.
-    if (std::ranges::none_of(windows, [](const auto& window) { return window->usesVsync; }))
-      SDL_Delay(kFrameSleepMs);
+    if (!anyWindowUsesVsync()) SDL_Delay(kFrameSleepMs);
   }
 }
 
@@ -63,6 +62,10 @@ bool SdlApp::step() {
   for (const auto& window : windows) window->renderFrame();
   applyWindowRequests();
   return true;
+}
+
+bool SdlApp::anyWindowUsesVsync() const {
+  return std::ranges::any_of(windows, [](const auto& window) { return window->usesVsync; });
 }
 
 bool SdlApp::anyDeckPlaying() const {

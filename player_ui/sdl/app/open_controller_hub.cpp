@@ -4,13 +4,13 @@
 
 #include "core/control/controller_hub.h"
 #include "core/control/rt_midi_system.h"
-#include "player_ui/sdl/app/program_folders.h"
 
 namespace zel::player_ui::sdl {
 
-std::unique_ptr<core::api::Controllers> openControllerHub(const Settings& settings,
-                                                          std::ostream& errors) {
-  return openControllerHub(settings, mappingFolders(), core::control::makeRtMidiSystem(), errors);
+std::unique_ptr<core::api::Controllers> openControllerHub(
+    const Settings& settings, const std::vector<std::filesystem::path>& folders,
+    std::ostream& errors) {
+  return openControllerHub(settings, folders, core::control::makeRtMidiSystem(), errors);
 }
 
 std::unique_ptr<core::api::Controllers> openControllerHub(

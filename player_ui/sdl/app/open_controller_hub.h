@@ -15,9 +15,10 @@
 
 namespace zel::player_ui::sdl {
 
-// On the MIDI library, with mappingFolders().
-std::unique_ptr<core::api::Controllers> openControllerHub(const Settings& settings,
-                                                          std::ostream& errors);
+// On the MIDI library.
+std::unique_ptr<core::api::Controllers> openControllerHub(
+    const Settings& settings, const std::vector<std::filesystem::path>& folders,
+    std::ostream& errors);
 
 // On the given MIDI system and folders.
 std::unique_ptr<core::api::Controllers> openControllerHub(

@@ -1,14 +1,8 @@
 #include "player_ui/sdl/app/open_library.h"
 
 #include "core/library/library_service.h"
-#include "player_ui/sdl/app/program_folders.h"
 
 namespace zel::player_ui::sdl {
-
-std::unique_ptr<core::api::Library> openLibrary(std::span<const std::filesystem::path> addFolders,
-                                                std::ostream& errors) {
-  return openLibrary(dataFolder(), addFolders, errors);
-}
 
 std::unique_ptr<core::api::Library> openLibrary(
     const std::expected<std::filesystem::path, std::string>& dataFolder,

@@ -16,10 +16,6 @@
 
 namespace zel::player_ui::sdl {
 
-// With the data folder SDL gives now.
-std::unique_ptr<core::api::Library> openLibrary(std::span<const std::filesystem::path> addFolders,
-                                                std::ostream& errors);
-
 // With the given data folder, or the reason there is none.
 std::unique_ptr<core::api::Library> openLibrary(
     const std::expected<std::filesystem::path, std::string>& dataFolder,

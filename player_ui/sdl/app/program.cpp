@@ -60,10 +60,12 @@ int runProgram(std::span<const std::string> arguments, std::ostream& out, std::o
   }
 
   // From here on the data folder exists: asking for it creates it.
-  const std::filesystem::path settingsFile = dataFile("settings");
+  const auto folder = dataFolder();
+  const std::filesystem::path settingsFile = dataFile(folder, "settings");
   const Settings settings = readSettingsFile(settingsFile);
   setDaylight(settings.daylight);
-  std::unique_ptr<core::api::Controllers> hub = openControllerHub(settings, errors);
+  std::unique_ptr<core::api::Controllers> hub =
+      openControllerHub(settings, mappingFolders(folder), errors);
   const AudioOutputChoice output =
       chooseAudioOutput(settings, commandLine->headphones, hub->audioHint());
   auto audio = startAudio(settings, output, commandLine->audioFile, errors);
@@ -75,7 +77,7 @@ int runProgram(std::span<const std::string> arguments, std::ostream& out, std::o
   // as shut-down does.
   std::unique_ptr<core::runtime::RuntimeCore> core = std::move(audio->core);
   const core::api::DeckId firstDeck = audio->firstDeck;
-  std::unique_ptr<core::api::Library> library = openLibrary(commandLine->addFolders, errors);
+  std::unique_ptr<core::api::Library> library = openLibrary(folder, commandLine->addFolders, errors);
 
   ProgramParts parts{.core = *core,
                      .firstDeck = firstDeck,
@@ -87,7 +89,7 @@ int runProgram(std::span<const std::string> arguments, std::ostream& out, std::o
                            (void)saveLanguageSetting(settingsFile, language);
                          },
                      .settingsFile = settingsFile,
-                     .layoutFile = dataFile("layout"),
+                     .layoutFile = dataFile(folder, "layout"),
                      .controllers = std::move(hub),
                      .firstDeckFile = std::nullopt};
   if (commandLine->audioFile) parts.firstDeckFile = std::filesystem::absolute(*commandLine->audioFile);

@@ -31,14 +31,15 @@ std::vector<std::filesystem::path> mappingFolders(
   return folders;
 }
 
-std::vector<std::filesystem::path> mappingFolders() {
-  const auto data = dataFolder();
-  return mappingFolders(programFolder(), data ? std::optional(*data) : std::nullopt);
+std::vector<std::filesystem::path> mappingFolders(
+    const std::expected<std::filesystem::path, std::string>& dataFolder) {
+  return mappingFolders(programFolder(),
+                        dataFolder ? std::optional(*dataFolder) : std::nullopt);
 }
 
-std::filesystem::path dataFile(const char* name) {
-  const auto folder = dataFolder();
-  return folder ? *folder / name : std::filesystem::path();
+std::filesystem::path dataFile(const std::expected<std::filesystem::path, std::string>& dataFolder,
+                               const char* name) {
+  return dataFolder ? *dataFolder / name : std::filesystem::path();
 }
 
 }  // namespace zel::player_ui::sdl

@@ -238,6 +238,8 @@ class SdlApp {
   void applyFinishedDialogs();
   void writeDialogSettings(const Settings& settings);
 
+  // Whether a window renders with vsync; at most one does, and its present paces the loop.
+  bool anyWindowUsesVsync() const;
   void handleControllerEvents();
   // Typing with no text field focused goes to the library's search field; whether it went.
   bool redirectTyping(AppWindow& window, const std::string& text);

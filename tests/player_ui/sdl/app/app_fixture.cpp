@@ -26,6 +26,17 @@ std::string oneWindowLayout(int width, int height, std::string_view paneLines) {
          std::to_string(width) + " " + std::to_string(height) + "\n" + std::string(paneLines);
 }
 
+std::string placementText(const Placement& p) {
+  return std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.w) + "x" +
+         std::to_string(p.h);
+}
+
+Placement usableArea() {
+  SDL_Rect r{};
+  SDL_GetDisplayUsableBounds(0, &r);
+  return Placement{r.x, r.y, r.w, r.h};
+}
+
 core::api::LibraryTrack fileTrack(const std::filesystem::path& path) {
   core::api::LibraryTrack track;
   track.path = path;

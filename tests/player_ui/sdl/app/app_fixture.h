@@ -126,6 +126,11 @@ class AppTest : public ::testing::Test {
   int tracksWritten_ = 0;
 };
 
+// "x,y wxh", for the messages of failed checks.
+std::string placementText(const Placement& p);
+// The usable area of the first display; empty when SDL cannot tell.
+Placement usableArea();
+
 // A non-library track of a file, as a drop gives it.
 core::api::LibraryTrack fileTrack(const std::filesystem::path& path);
 

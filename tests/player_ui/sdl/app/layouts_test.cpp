@@ -43,17 +43,6 @@ std::string bothParts(std::string_view mode) {
          std::string(kOneWindowPart);
 }
 
-std::string placementText(const Placement& p) {
-  return std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.w) + "x" +
-         std::to_string(p.h);
-}
-
-Placement usableArea() {
-  SDL_Rect r{};
-  SDL_GetDisplayUsableBounds(0, &r);
-  return Placement{r.x, r.y, r.w, r.h};
-}
-
 std::string fileText(const std::filesystem::path& file) { return test::readWholeFile(file); }
 
 LayoutState parsed(std::string_view text) {

@@ -44,8 +44,8 @@ TEST(ProgramFoldersTest, TheDataFolderIsZelInXdgDataHomeAndIsCreated) {
   ASSERT_TRUE(folder.has_value()) << folder.error();
   EXPECT_EQ(std::filesystem::path(*folder).lexically_normal(), (home.path() / "zel/").lexically_normal());
   EXPECT_TRUE(std::filesystem::is_directory(home.path() / "zel"));
-  EXPECT_EQ(dataFile("settings"), home.path() / "zel" / "settings");
-  EXPECT_EQ(mappingFolders().back(), home.path() / "zel" / "mappings");
+  EXPECT_EQ(dataFile(folder, "settings"), home.path() / "zel" / "settings");
+  EXPECT_EQ(mappingFolders(folder).back(), home.path() / "zel" / "mappings");
 }
 
 TEST(ProgramFoldersTest, WithoutADataFolderTheFilesHaveEmptyPaths) {
@@ -58,8 +58,8 @@ TEST(ProgramFoldersTest, WithoutADataFolderTheFilesHaveEmptyPaths) {
   const auto folder = dataFolder();
   ASSERT_FALSE(folder.has_value());
   EXPECT_NE(folder.error().find("Couldn't create directory"), std::string::npos) << folder.error();
-  EXPECT_EQ(dataFile("layout"), std::filesystem::path());
-  EXPECT_EQ(mappingFolders().size(), 1u) << "only the program's own mappings";
+  EXPECT_EQ(dataFile(folder, "layout"), std::filesystem::path());
+  EXPECT_EQ(mappingFolders(folder).size(), 1u) << "only the program's own mappings";
 }
 
 TEST(ProgramFoldersTest, TheProgramFolderIsTheExecutablesFolder) {

@@ -19,17 +19,6 @@ std::string windowTitle(const AppWindow* window) {
   return SDL_GetWindowTitle(window->window.get());
 }
 
-std::string placementText(const Placement& p) {
-  return std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.w) + "x" +
-         std::to_string(p.h);
-}
-
-Placement usableArea() {
-  SDL_Rect r{};
-  SDL_GetDisplayUsableBounds(0, &r);
-  return Placement{r.x, r.y, r.w, r.h};
-}
-
 TEST(StripTitlePrefix, RemovesTheProgramsNameOnly) {
   const struct {
     std::string_view title;
