@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/frame_figures.h"
 #include "core/api/engine_command.h"
 #include "core/library/database.h"
 #include "core/library/file_info.h"
@@ -32,7 +33,6 @@ namespace zel::player_ui::sdl {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double frameMs = 1000.0 / 60;
 constexpr int measuredFrames = 600;
 
 [[noreturn]] void fail(const std::string& message) {
@@ -97,22 +97,11 @@ void fillLibrary(const std::filesystem::path& file, const std::filesystem::path&
   check(db.connection().exec("COMMIT"));
 }
 
-struct Figures {
-  double medianMs = 0, p95Ms = 0, slowestMs = 0;
-};
-
-Figures figuresOf(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2],
-          times[static_cast<std::size_t>(0.95 * static_cast<double>(times.size() - 1))],
-          times.back()};
-}
-
 struct Run {
   double startupMs = 0;     // command line to the first frame drawn and presented
   double startupMiB = 0;
-  Figures frames;          // as the program runs them, with its vsync window
-  Figures unpacedFrames;   // the same with vsync off everywhere: the frame's own work
+  bench::FrameFigures frames;         // as the program runs them, with its vsync window
+  bench::FrameFigures unpacedFrames;  // the same with vsync off everywhere: the frame's own work
   double runningMiB = 0;
   std::size_t windows = 0;
   std::string renderer;  // SDL's renderer of the first window
@@ -140,14 +129,14 @@ std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point 
   for (const auto& deck : app.deckWindows) app.core.commandRing()->push(core::api::PlayCommand{deck->deck});
   // Settle: the decks start, the library's first query and the waveforms come in.
   for (int i = 0; i < 60; ++i) app.step();
-  const auto frames = [&]() -> std::expected<Figures, std::string> {
+  const auto frames = [&]() -> std::expected<bench::FrameFigures, std::string> {
     std::vector<double> times;
     for (int i = 0; i < measuredFrames; ++i) {
       const auto start = Clock::now();
       if (!app.step()) return std::unexpected(std::string("the program ended during the frames"));
       times.push_back(msSince(start));
     }
-    return figuresOf(times);
+    return bench::frameFiguresOf(times);
   };
   const auto paced = frames();
   if (!paced) return std::unexpected(paced.error());
@@ -194,11 +183,12 @@ int main(int argc, char** argv) {
               run.windows, run.renderer.c_str());
   std::printf("start-up to the first drawn frame   %8.1f ms   (goal under 1000 ms)   %6.1f MiB resident\n",
               run.startupMs, run.startupMiB);
-  const auto printFrames = [](const char* what, const Figures& f) {
+  const auto printFrames = [](const char* what, const zel::bench::FrameFigures& f) {
     std::printf("%-34s median %6.2f ms, 95th percentile %6.2f ms, slowest %6.2f ms\n", what,
                 f.medianMs, f.p95Ms, f.slowestMs);
     std::printf("%-34s share of a 60 Hz frame %5.2f %5.2f %5.2f   (goal: all under 1)\n", "",
-                f.medianMs / frameMs, f.p95Ms / frameMs, f.slowestMs / frameMs);
+                f.medianMs / zel::bench::kFrameMs, f.p95Ms / zel::bench::kFrameMs,
+                f.slowestMs / zel::bench::kFrameMs);
   };
   printFrames("frames with the program's vsync:", run.frames);
   printFrames("frames with vsync off:", run.unpacedFrames);

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/support/frame_figures.h"
 #include "bench/support/null_canvas.h"
 #include "bench/support/software_window.h"
 #include "core/library/database.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int width = 1280;
 constexpr int height = 720;
-constexpr double frameMs = 1000.0 / 60;
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -112,22 +112,10 @@ void fillLibrary(const std::filesystem::path& file, int tracks) {
   check(db.connection().exec("COMMIT"));
 }
 
-struct Figures {
-  double medianMs = 0;
-  double p95Ms = 0;
-  double slowestMs = 0;
-};
-
-Figures figuresOf(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2],
-          times[static_cast<std::size_t>(0.95 * static_cast<double>(times.size() - 1))],
-          times.back()};
-}
-
-void print(const char* what, const Figures& f) {
+void print(const char* what, const bench::FrameFigures& f) {
   std::printf("%-44s %8.2f %8.2f %8.2f   %5.2f %5.2f %5.2f\n", what, f.medianMs, f.p95Ms,
-              f.slowestMs, f.medianMs / frameMs, f.p95Ms / frameMs, f.slowestMs / frameMs);
+              f.slowestMs, f.medianMs / bench::kFrameMs, f.p95Ms / bench::kFrameMs,
+              f.slowestMs / bench::kFrameMs);
 }
 
 // The software renderer into a surface, as a window without a graphics driver draws: every pixel
@@ -220,9 +208,9 @@ int run(int tracks) {
     const Session session = measure(view, window, render);
     std::printf("%s\n", render ? "with the software renderer (every pixel on the processor):"
                                : "the view's own work (a canvas that draws nothing):");
-    print("  typing a search (a query every frame)", figuresOf(session.typing));
-    print("  a header click (a new sort)", figuresOf(session.sorting));
-    print("  at rest (no query)", figuresOf(session.resting));
+    print("  typing a search (a query every frame)", bench::frameFiguresOf(session.typing));
+    print("  a header click (a new sort)", bench::frameFiguresOf(session.sorting));
+    print("  at rest (no query)", bench::frameFiguresOf(session.resting));
     if (render)
       std::printf("%zu frames typed; searches found up to %zu rows (the view shows at most 1000)\n",
                   session.typing.size(), session.rowsSeen);
