@@ -18,6 +18,7 @@
 #include "tests/player_ui/sdl/windows/probe_view.h"
 #include "tests/support/recording_canvas.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/sdl_events.h"
 
 namespace zel::player_ui::sdl {
 
@@ -63,27 +64,17 @@ class DialogWindowTest : public AppWindowTest {
 
   // A left click at the point, as the mouse gives it, then a frame.
   void click(Point at) {
-    SDL_Event event{};
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = static_cast<Sint32>(at.x);
-    event.button.y = static_cast<Sint32>(at.y);
-    event.type = SDL_MOUSEBUTTONDOWN;
-    window_->handleEvent(event);
-    event.type = SDL_MOUSEBUTTONUP;
-    window_->handleEvent(event);
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    window_->handleEvent(test::mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y));
+    window_->handleEvent(test::mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
     window_->renderFrame();
   }
 
   // A key pressed and let go, then a frame.
   void press(SDL_Keycode key) {
-    SDL_Event event{};
-    event.key.keysym.sym = key;
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    window_->handleEvent(event);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    window_->handleEvent(event);
+    window_->handleEvent(test::keyDown(key));
+    window_->handleEvent(test::keyUp(key));
     window_->renderFrame();
   }
 

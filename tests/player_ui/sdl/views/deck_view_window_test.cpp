@@ -18,6 +18,7 @@
 #include "tests/player_ui/sdl/windows/app_window_fixture.h"
 #include "tests/support/pixel_colours.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/sdl_events.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -28,14 +29,8 @@ using test::key;
 using test::Part;
 
 SDL_Event mouseButton(bool down, Point at) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.which = 0;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = static_cast<Sint32>(at.x);
-  e.button.y = static_cast<Sint32>(at.y);
-  return e;
+  return test::mouseButton(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT,
+                           static_cast<int>(at.x), static_cast<int>(at.y));
 }
 
 SDL_Event cueKey(bool down, Uint16 mod) {
