@@ -305,6 +305,9 @@ void DeckSlot::setKeylock(bool on) noexcept {
   }
   const std::uint64_t here = clampToLength(static_cast<std::uint64_t>(std::llround(position())));
   keylock_ = on;
+  // A deck waiting for its start has read nothing since it adopted the source at frame 0, so
+  // everything stands there already; a seek would tell a stream that the deck took over.
+  if (awaitingStart_) return;
   // The preview loop and the scratch read the source themselves, and leaving either seeks
   // everything; seeking here would only make the loop jump.
   if (state_ == PlayState::previewLoop || state_ == PlayState::previewFadingOut ||
@@ -511,10 +514,13 @@ void DeckSlot::renderScratch(std::span<float> out) noexcept {
 // ---- the stretcher's heavy steps ---------------------------------------------------------------
 
 // The preview loop and the scratch read the source themselves (and leaving them seeks
-// everything), so the stretcher may read it only in the other states.
+// everything), so the stretcher may read it only in the other states. A stopped deck that waits
+// for its start reads nothing: the start moves it and would drop what was read, and a stream
+// takes a read for the deck playing and ends its search.
 bool DeckSlot::stretcherReadsSource() const noexcept {
-  return keylock_ && source_ != nullptr &&
-         (state_ == PlayState::stopped || state_ == PlayState::playing || state_ == PlayState::fadingOut);
+  if (!keylock_ || source_ == nullptr) return false;
+  if (state_ == PlayState::stopped) return !awaitingStart_;
+  return state_ == PlayState::playing || state_ == PlayState::fadingOut;
 }
 
 double DeckSlot::stretchStepsPerFrame() const noexcept {

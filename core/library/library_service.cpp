@@ -119,6 +119,13 @@ void LibraryService::reportReadFailure(const std::string& message) {
   lastError_ = message;
 }
 
+template <typename T>
+T LibraryService::valueOrReported(std::expected<T, std::string> read) {
+  if (read) return std::move(*read);
+  reportReadFailure(read.error());
+  return T{};
+}
+
 void LibraryService::analyze(std::int64_t trackId) {
   const auto analyzed = reader_.isAnalyzed(trackId);
   if (!analyzed) return reportReadFailure(analyzed.error());
@@ -136,21 +143,11 @@ void LibraryService::analyzeAll() {
 }
 
 std::vector<std::uint8_t> LibraryService::waveform(std::int64_t trackId) {
-  auto bytes = reader_.waveform(trackId);
-  if (!bytes) {
-    reportReadFailure(bytes.error());
-    return {};
-  }
-  return std::move(*bytes);
+  return valueOrReported(reader_.waveform(trackId));
 }
 
 std::vector<std::filesystem::path> LibraryService::folders() {
-  auto listed = reader_.folders();
-  if (!listed) {
-    reportReadFailure(listed.error());
-    return {};
-  }
-  return std::move(*listed);
+  return valueOrReported(reader_.folders());
 }
 
 std::expected<std::vector<api::LibraryTrack>, std::string> LibraryService::query(const api::LibraryQuery& query) {
@@ -158,12 +155,7 @@ std::expected<std::vector<api::LibraryTrack>, std::string> LibraryService::query
 }
 
 std::optional<api::LibraryTrack> LibraryService::track(std::int64_t trackId) {
-  auto found = reader_.track(trackId);
-  if (!found) {
-    reportReadFailure(found.error());
-    return std::nullopt;
-  }
-  return std::move(*found);
+  return valueOrReported(reader_.track(trackId));
 }
 
 std::expected<std::vector<api::PlaylistInfo>, std::string> LibraryService::list() { return reader_.playlists().list(); }

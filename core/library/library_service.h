@@ -88,6 +88,9 @@ class LibraryService final : public api::Library, public api::Playlists {
 
   void post(Job job);
   void reportReadFailure(const std::string& message);
+  // The value of a synchronous read, or an empty one with the failure reported.
+  template <typename T>
+  T valueOrReported(std::expected<T, std::string> read);
   void changeEntries(std::int64_t playlistId, EntryEdit edit);
   void requestScan();
 
