@@ -5,7 +5,7 @@
 #include "player_ui/sdl/input/input_events.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/draw/frame_recorder.h"
 #include "player_ui/sdl/toolkit/logo/rasterize_logo.h"
 
 namespace zel::player_ui::sdl {
@@ -33,7 +33,8 @@ void setIcon(SDL_Window* window) {
 AppWindow::AppWindow(WindowPtr sdlWindow, RendererPtr sdlRenderer)
     : window(std::move(sdlWindow)),
       renderer(std::move(sdlRenderer)),
-      logos(std::make_unique<LogoCache>(renderer.get())) {}
+      logos(std::make_unique<LogoCache>(renderer.get())),
+      face(std::make_unique<FaceCache>(renderer.get())) {}
 
 std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::create(
     const WindowOptions& options, const std::filesystem::path& fontPath) {
@@ -66,19 +67,21 @@ void AppWindow::renderFrame() {
   host.tick();
   updateTextInput();
 
+  // The frame is recorded, then drawn: its still part from the face's texture, the rest afresh.
   SDL_Renderer* const r = renderer.get();
-  const Color clear = palette().background;
-  SDL_SetRenderDrawColor(r, redOf(clear), greenOf(clear), blueOf(clear), alphaOf(clear));
-  SDL_RenderClear(r);
   const float scale = pixelDensity();
   fonts->setDisplayScale(scale);
   fonts->setTextScale(1);
-  SdlCanvas canvas(r, *fonts, logos.get(), scale);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  drawBackground(canvas, content);
-  host.draw(canvas);
+  const SDL_Point pixels = renderTargetPixels(r);
+  FrameRecorder frame(*fonts, scale, pixels.x, pixels.y);
+  frame.clear(palette().background);
+  drawBackground(frame, content);
+  host.draw(frame);
+  face->draw(frame.commands(), *fonts, logos.get(), scale);
   SDL_RenderPresent(r);
 }
+
+void AppWindow::dropFace() { face->drop(); }
 
 void AppWindow::handleEvent(const SDL_Event& event) {
   int width = 0;
