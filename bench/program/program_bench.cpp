@@ -2,8 +2,9 @@
 // the frames of the program at work, with two decks playing and a library of 10,000 tracks in
 // its window, with the resident memory after each. Start-up and the frames run as the program
 // runs them (start-up's own code, the application object's step), on SDL's dummy audio driver
-// and the display the program is given; the loop's pacing sleep is left out, so a frame's figure
-// is its work. The frames are measured twice in one run: on the machine as it is, and while as
+// and the display the program is given. Without vsync the frames keep the pace of a 60 Hz frame,
+// as the program's own sleep keeps it, but the sleep is not counted: a frame's figure is its work
+// on content that moves as fast as it does on screen. The frames are measured twice in one run: on the machine as it is, and while as
 // many busy processes as the machine has processors compete with the program, as a parallel
 // build makes them. Goal: start-up under 1 s, every frame within a 60 Hz frame (16.7 ms), also
 // on the busy machine.
@@ -20,6 +21,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/support/busy_load.h"
@@ -104,7 +106,7 @@ void fillLibrary(const std::filesystem::path& file, const std::filesystem::path&
 // The frames of one state of the machine.
 struct FrameRun {
   bench::FrameFigures paced;    // as the program runs them, with its vsync window
-  bench::FrameFigures unpaced;  // the same with vsync off everywhere: the frame's own work
+  bench::FrameFigures unpaced;  // vsync off everywhere, 60 frames a second: the frame's own work
   double loadAverage = 0;       // the kernel's one-minute figure before the frames
 };
 
@@ -141,12 +143,14 @@ std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point 
   for (const auto& deck : app.deckWindows) app.core.commandRing()->push(core::api::PlayCommand{deck->deck});
   // Settle: the decks start, the library's first query and the waveforms come in.
   for (int i = 0; i < 60; ++i) app.step();
-  const auto frames = [&]() -> std::expected<bench::FrameFigures, std::string> {
+  const auto frames = [&](bool sleepBetween) -> std::expected<bench::FrameFigures, std::string> {
     std::vector<double> times;
     for (int i = 0; i < measuredFrames; ++i) {
       const auto start = Clock::now();
       if (!app.step()) return std::unexpected(std::string("the program ended during the frames"));
       times.push_back(msSince(start));
+      if (sleepBetween)
+        std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / 60));
     }
     return bench::frameFiguresOf(times);
   };
@@ -157,11 +161,11 @@ std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point 
   const auto bothWays = [&](FrameRun& into) -> std::expected<void, std::string> {
     into.loadAverage = bench::loadAverage();
     for (const auto& window : app.windows) window->setVsync(window.get() == vsyncWindow);
-    const auto paced = frames();
+    const auto paced = frames(false);
     if (!paced) return std::unexpected(paced.error());
     into.paced = *paced;
     for (const auto& window : app.windows) window->setVsync(false);
-    const auto unpaced = frames();
+    const auto unpaced = frames(true);
     if (!unpaced) return std::unexpected(unpaced.error());
     into.unpaced = *unpaced;
     return {};

@@ -77,8 +77,10 @@ void AppWindow::renderFrame() {
   frame.clear(palette().background);
   drawBackground(frame, content);
   host.draw(frame);
-  face->draw(frame.commands(), *fonts, logos.get(), scale);
-  SDL_RenderPresent(r);
+  // A window that shows this very frame already is left as it is; the one with vsync paces the
+  // main loop by presenting every frame.
+  if (face->draw(std::move(frame.commands()), *fonts, logos.get(), scale, !usesVsync))
+    SDL_RenderPresent(r);
 }
 
 void AppWindow::dropFace() { face->drop(); }
@@ -87,6 +89,11 @@ void AppWindow::handleEvent(const SDL_Event& event) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window.get(), &width, &height);
+  // Covered and shown again: what the window showed is gone.
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    face->forgetShown();
+    return;
+  }
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
     host.router.hovered = nullptr;
     return;

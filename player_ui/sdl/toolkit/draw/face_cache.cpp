@@ -99,6 +99,16 @@ void FaceCache::drop() {
   texture_.reset();
   faceDrawn_.clear();
   faceValid_ = false;
+  shownValid_ = false;
+}
+
+bool FaceCache::showsAlready(const std::vector<DrawCommand>& frame) const {
+  if (!shownValid_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+  if (frame.size() != shown_.size()) return false;
+  for (std::size_t i = 0; i < frame.size(); ++i)
+    if (!frame[i].sameDrawing(shown_[i]) || !SDL_RectEquals(&frame[i].box, &shown_[i].box))
+      return false;
+  return true;
 }
 
 // ---- Ageing the commands ----
@@ -202,12 +212,14 @@ void FaceCache::renderFace(const std::vector<DrawCommand>& frame, FontSet& fonts
 
 // ---- One frame ----
 
-void FaceCache::draw(const std::vector<DrawCommand>& frame, FontSet& fonts, LogoCache* logos,
-                     float scale) {
+bool FaceCache::draw(std::vector<DrawCommand> frame, FontSet& fonts, LogoCache* logos, float scale,
+                     bool mayKeep) {
   const SDL_Point size = renderTargetPixels(renderer_);
   const int width = size.x;
   const int height = size.y;
+  // Kept frames age their commands too: the face is ready when something changes.
   age(frame);
+  if (mayKeep && showsAlready(frame)) return false;
   if (width <= 0 || height <= 0) {
     inFace_.assign(frame.size(), false);
   } else {
@@ -221,15 +233,21 @@ void FaceCache::draw(const std::vector<DrawCommand>& frame, FontSet& fonts, Logo
   lastUsedFace_ = lastUsedFace_ && faceValid_;
 
   lastFresh_ = 0;
-  Replay replay(renderer_, fonts, logos, scale, 0);
-  if (lastUsedFace_)
-    SDL_RenderCopyEx(renderer_, texture_.get(), nullptr, nullptr, 0, nullptr,
-                     mirrored_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    if (lastUsedFace_ && inFace_[i]) continue;
-    replay.draw(frame[i]);
-    ++lastFresh_;
+  {
+    Replay replay(renderer_, fonts, logos, scale, 0);
+    if (lastUsedFace_)
+      SDL_RenderCopyEx(renderer_, texture_.get(), nullptr, nullptr, 0, nullptr,
+                       mirrored_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      if (lastUsedFace_ && inFace_[i]) continue;
+      replay.draw(frame[i]);
+      ++lastFresh_;
+    }
   }
+  shownValid_ = SDL_GetRenderTarget(renderer_) == nullptr;
+  shown_ = std::move(frame);
+  ++framesDrawn_;
+  return true;
 }
 
 }  // namespace zel::player_ui::sdl

@@ -45,7 +45,13 @@ class FaceCache {
 
   // Draws the recorded frame on the renderer's window, with the window's fonts and logos (which
   // may be null) at pixel density `scale`. Without targets the renderer draws it all directly.
-  void draw(const std::vector<DrawCommand>& frame, FontSet& fonts, LogoCache* logos, float scale);
+  // With `mayKeep`, a frame that the window shows already is not drawn again: the last frame was
+  // drawn into the window itself (not into a texture of the caller's), was the same and has not
+  // been lost since. Whether it was drawn (and is to be presented).
+  bool draw(std::vector<DrawCommand> frame, FontSet& fonts, LogoCache* logos, float scale,
+            bool mayKeep);
+  // What the window showed is gone (it was covered and shown again): the next frame is drawn.
+  void forgetShown() { shownValid_ = false; }
 
   // The renderer lost its textures' contents (SDL_RENDER_TARGETS_RESET) or its textures
   // (SDL_RENDER_DEVICE_RESET): the next frame starts a new face.
@@ -59,9 +65,11 @@ class FaceCache {
   std::size_t lastFaceCommands() const { return faceDrawn_.size(); }
   std::size_t lastFreshCommands() const { return lastFresh_; }
   std::size_t faceRenders() const { return faceRenders_; }  // times the texture was drawn
+  std::size_t framesDrawn() const { return framesDrawn_; }
 
  private:
   void age(const std::vector<DrawCommand>& frame);
+  bool showsAlready(const std::vector<DrawCommand>& frame) const;
   void split(const std::vector<DrawCommand>& frame, int widthPixels, int heightPixels);
   bool faceChanged(const std::vector<DrawCommand>& frame) const;
   bool ensureTexture(int widthPixels, int heightPixels);
@@ -85,9 +93,12 @@ class FaceCache {
   std::vector<DrawCommand> faceDrawn_;  // what the texture holds, in order
   bool faceValid_ = false;
   bool enabled_ = true;
+  std::vector<DrawCommand> shown_;  // the last frame drawn into the window
+  bool shownValid_ = false;
   bool lastUsedFace_ = false;
   std::size_t lastFresh_ = 0;
   std::size_t faceRenders_ = 0;
+  std::size_t framesDrawn_ = 0;
 };
 
 }  // namespace zel::player_ui::sdl

@@ -161,6 +161,35 @@ TEST_F(WindowFace, WhatMakesTheFaceWrongShowsInTheNextFrame) {
   }
 }
 
+TEST_F(WindowFace, AWindowThatShowsItsFrameAlreadyIsNotDrawnAgainUntilItIsCoveredOrChanges) {
+  AppWindow* window = openPanes();
+  ASSERT_NE(window, nullptr);
+  const auto drawnOver = [&](int frames) {
+    const std::size_t before = window->face->framesDrawn();
+    for (int i = 0; i < frames; ++i) window->renderFrame();
+    return window->face->framesDrawn() - before;
+  };
+  EXPECT_EQ(drawnOver(3), 1u) << "the same frame three times";
+  ++ticker.frame;
+  EXPECT_EQ(drawnOver(3), 1u) << "a changed counter";
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window->window.get());
+  window->handleEvent(exposed);
+  EXPECT_EQ(drawnOver(3), 1u) << "covered and shown again";
+
+  // Drawn into a texture of the caller's, a frame leaves the window's own pixels behind.
+  renderIntoTexture(*window);
+  SDL_SetRenderTarget(window->renderer.get(), nullptr);
+  EXPECT_EQ(drawnOver(3), 1u) << "after a frame drawn into a texture";
+
+  // The window with vsync paces the main loop: it presents every frame.
+  window->usesVsync = true;
+  EXPECT_EQ(drawnOver(3), 3u) << "with vsync";
+}
+
 #if !defined(__SANITIZE_ADDRESS__)
 // What the window shows on the screen, with OpenGL drawing on the CPU as on a machine without a
 // graphics driver: the face is drawn upside down into its texture so that OpenGL fills the very
@@ -191,7 +220,9 @@ TEST(WindowFaceOnOpenGl, TheScreenShowsWhatTheWindowDrawsDirectly) {
     window.host.addView(&ticker, Rect{392, 262, 360, 120}, false);
     const auto shown = [&](bool withFace) {
       window.face->setEnabled(withFace);
+      // A counter that runs, so that every frame is drawn; both ways end on the same count.
       for (int i = 0; i < 2 * FaceCache::kSettleFrames; ++i) {
+        ticker.frame = i;
         window.renderFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
