@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/library/database.h"
@@ -35,6 +36,7 @@ using Texts = std::vector<std::string>;
 
 constexpr auto startLimit = 60s;  // the program's windows, under a sanitizer too
 constexpr auto soundLimit = 20s;  // a change heard in the capture
+constexpr auto uncoveredRedrawn = 200ms;  // a few frames of the program, under a sanitizer too
 constexpr std::uint32_t rate = 48000;  // what the program asks of the device
 constexpr float toneAmplitude = 0.5f;
 // A deck on one side of the crossfader at its centre: sin(pi / 4).
@@ -139,6 +141,9 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(requestClose(dialog->front()));
     ASSERT_TRUE(eventually([] { return !findWindow(shownWindows(), "zenity"); }, startLimit,
                            pollInterval));
+    // The windows it covered are drawn again in the program's next frames, once the X server has
+    // told it that they show again; a screenshot taken before would still hold the dialog.
+    std::this_thread::sleep_for(uncoveredRedrawn);
   }
 
   // Ends the program as a user does, through the library window's close button, and expects a
