@@ -1,7 +1,7 @@
 // Screenshots of the application in Greek and Russian, the two languages whose words run
 // longest, on the screens DJs bring (1280 x 720, 1366 x 768, 1920 x 1080): the Cue-Load tooltip
 // and the waveform's, which breaks into lines, with the pointer at the deck window's right edge,
-// and the sound dialog with its list open. Each is the
+// and the sound dialog with its list open; and the library's layout menu in Spanish. Each is the
 // whole screen of a private display with a window manager, saved as a PNG in the build folder's
 // "screenshots" folder for a person to look at.
 
@@ -77,6 +77,13 @@ TEST_F(LanguagesScreenshotTest, DeckTooltipAndSoundDialog) {
       app->soundDialog->result = 257;
       frame();
     }
+    // The layout menu, whose reset entry runs longest in Spanish: the menu grows to it.
+    app->translator.setLanguage(Language::spanish);
+    app->retitleWindows();
+    SDL_RaiseWindow(app->libraryWindow->window.get());
+    app->libraryView->menuBar.openMenu = 4;
+    saveScreen("languages_es_" + size + "_layout_menu");
+    app->libraryView->menuBar.close();
     TearDown();
   }
 }
