@@ -32,14 +32,14 @@ AudioFormat formatOf(InputFile& file) {
   return detectAudioFormat(head, offset > 0);
 }
 
-// A file whose first read fails, or gives nothing although the file promises frames (a file cut
-// just after its header), would load as a track of silence: it is refused instead. The reader
-// goes back to the start after the test.
+// A file whose first read fails, or gives nothing (a file cut just after its header, a WAV whose
+// data chunk is empty), would load as a track of silence or of no frames at all, which a deck
+// would show as loaded: it is refused instead. The reader goes back to the start after the test.
 std::expected<void, std::string> checkFirstRead(api::Decoder& decoder) {
   std::vector<float> block(2 * firstReadFrames);
   auto got = decoder.read(block);
   if (!got) return std::unexpected(got.error());
-  if (*got == 0 && decoder.length() != 0) return std::unexpected("decoding failed: no audio data");
+  if (*got == 0) return std::unexpected("decoding failed: no audio data");
   return decoder.seek(0);
 }
 
