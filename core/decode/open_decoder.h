@@ -25,4 +25,9 @@ std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoder(
     const std::filesystem::path& path, std::uint32_t sampleRate,
     LengthScan lengthScan = LengthScan::atOpen);
 
+// The same at the file's own rate, without conversion: for telling whether two files hold the
+// same audio, sample for sample.
+std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoderAtFileRate(
+    const std::filesystem::path& path, LengthScan lengthScan = LengthScan::atOpen);
+
 }  // namespace zel::core::decode
