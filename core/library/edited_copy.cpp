@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/api/file_descriptor.h"
+
 namespace zel::core::library {
 namespace {
 
@@ -25,23 +27,7 @@ std::unexpected<std::string> cannotWrite(int error) {
   return std::unexpected("cannot write the copy: " + systemText(error));
 }
 
-// Closes the descriptor on every return path.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-  // close reports what a delayed write-back found (a full disk, an I/O error).
-  int release() { return ::close(std::exchange(fd_, -1)); }
-
- private:
-  int fd_;
-};
+using api::FileDescriptor;
 
 // A link is followed to the file it names, which is the one to replace: renaming over the link
 // would put a file in its place and leave the file it names unedited.

@@ -299,25 +299,19 @@ TEST_F(TagEditServiceTest, AFailedEditReachesLastErrorAndKeepsTheLibrarysValues)
   const std::int64_t id = idOf(path);
   ASSERT_NE(id, 0);
 
-  // No room for a copy of the file.
-  api::LibraryStatus status;
-  {
-    const zel::test::FileSizeLimit full(original.size() / 2);
+  const auto expectRefused = [&](const std::string& why) {
     library().updateTags(id, {.title = "New Title"});
-    status = waitIdle();
+    const api::LibraryStatus status = waitIdle();
+    EXPECT_EQ(status.lastError, "cannot write tags of " + fs::canonical(path).string() + ": " + why);
+    EXPECT_EQ(readBytes(path), original);
+    EXPECT_EQ(library().track(id)->title, "Old Title");
+  };
+  {
+    const zel::test::FileSizeLimit full(original.size() / 2);  // no room for a copy of the file
+    expectRefused("cannot copy the file: File too large");
   }
-  EXPECT_EQ(status.lastError,
-            "cannot write tags of " + fs::canonical(path).string() + ": cannot copy the file: File too large");
-  EXPECT_EQ(readBytes(path), original);
-  EXPECT_EQ(library().track(id)->title, "Old Title");
-
   // The tag library cannot rewrite this one without losing the way to its audio.
-  library().updateTags(id, {.title = "New Title"});
-  status = waitIdle();
-  EXPECT_EQ(status.lastError,
-            "cannot write tags of " + fs::canonical(path).string() + ": the edited file would not play as before");
-  EXPECT_EQ(readBytes(path), original);
-  EXPECT_EQ(library().track(id)->title, "Old Title");
+  expectRefused("the edited file would not play as before");
 }
 
 }  // namespace
