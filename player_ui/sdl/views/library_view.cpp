@@ -251,10 +251,13 @@ void LibraryView::tick() {
   const bool queryChanged = !lastQuery || *lastQuery != query;
   const bool errorChanged = status.lastError != lastLibraryError;
   const bool scanDue = status.scanning && clock() - lastQueryTime >= scanRequeryInterval;
-  if (queryChanged || status.revision != lastRevision || errorChanged || scanDue)
+  // The status was read after the edit's job was posted, so none pending means it has run.
+  const bool tagEditDone = tagEditShown && status.pendingJobs == 0;
+  if (queryChanged || status.revision != lastRevision || errorChanged || scanDue || tagEditDone)
     runQuery(query, !queryChanged);
   lastRevision = status.revision;
   lastLibraryError = status.lastError;
+  if (tagEditDone) tagEditShown = false;
 
   updateStatusLine(status);
   placeTagEditor();
@@ -566,8 +569,10 @@ void LibraryView::commitTagEdit() {
     errorKey = "library.error.year";
     return;
   }
-  if (const auto row = rowOfTrack(edit.trackId))
+  if (const auto row = rowOfTrack(edit.trackId)) {
     list.replaceRow(*row, withTagChange(list.rows[*row], *change));
+    tagEditShown = true;
+  }
   errorKey = {};
   library.updateTags(edit.trackId, *change);
 }

@@ -262,6 +262,17 @@ TEST_F(LibraryViewTest, AFailedTagWriteIsQueriedAgainAndShownInTheStatusLine) {
   EXPECT_EQ(view_->list.rows[*rowOf("Cora Crane")].title, "At Dusk");
   EXPECT_EQ(view_->statusText, "6 tracks - " + status.lastError);
   EXPECT_TRUE(status.lastError.starts_with("cannot write tags of ")) << status.lastError;
+
+  // The same edit again fails with the same text: no change of the error tells of it, yet the
+  // list must not keep showing the title that was not stored.
+  longPress(*rowOf("Cora Crane"), TrackColumn::Title);
+  ASSERT_TRUE(view_->tagEdit.has_value());
+  type(" (Remix)");
+  key(EditCommand::Enter);
+  EXPECT_EQ(view_->list.rows[*rowOf("Cora Crane")].title, "At Dusk (Remix)");
+  EXPECT_EQ(waitIdle().lastError, status.lastError);
+  frame();
+  EXPECT_EQ(view_->list.rows[*rowOf("Cora Crane")].title, "At Dusk");
 }
 
 TEST_F(LibraryViewTest, RemoveMissingIsArmedForThreeSeconds) {
