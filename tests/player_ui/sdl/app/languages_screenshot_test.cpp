@@ -13,23 +13,11 @@
 #include <vector>
 
 #include "tests/player_ui/sdl/app/app_fixture.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x11_screen.h"
 
 namespace zel::player_ui::sdl {
 namespace {
 
-class LanguagesScreenshotTest : public AppTest {
- protected:
-  void saveScreen(const std::string& name) {
-    frames(10);
-    const auto screen = zel::test::x11ScreenPixels();
-    ASSERT_TRUE(screen) << screen.error();
-    const auto saved =
-        zel::test::saveScreenshot(name, screen->pixels, screen->width, screen->height);
-    ASSERT_TRUE(saved) << saved.error();
-  }
-};
+using LanguagesScreenshotTest = AppTest;
 
 TEST_F(LanguagesScreenshotTest, DeckTooltipAndSoundDialog) {
   const std::vector<std::pair<int, int>> screens = {{1280, 720}, {1366, 768}, {1920, 1080}};
