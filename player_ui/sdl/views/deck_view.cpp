@@ -45,8 +45,8 @@ constexpr Color amber = rgba(255, 225, 0);
 constexpr Color playingGreen = rgba(40, 215, 70);
 constexpr Color stoppedRed = rgba(225, 40, 40);
 constexpr float panelRadius = 6;
-// A state label too wide for its field shrinks in these steps of its text scale, never below the
-// smallest share.
+// A state label too wide for its field shrinks in the fonts' steps of text scale, never below the
+// smallest share of the view's scale.
 constexpr float stateScaleStep = 0.05f;
 constexpr float smallestStateScale = 0.5f;
 
@@ -553,15 +553,21 @@ void DeckView::draw(Canvas& canvas) {
 }
 
 // The state label is read at a glance and never cut: a text wider than the field is broken into
-// lines, and made smaller until its widest word fits when one alone is still too wide.
+// lines, and made smaller when one word alone is still too wide.
 void DeckView::drawState(Canvas& canvas) {
   const std::string text = stateText();
   const std::vector<std::string> lines = wrapText(canvas, text, stateRect_.w);
-  float scale = textScale_;
-  const float smallest = textScale_ * smallestStateScale;
-  while (widestLine(canvas, lines) > stateRect_.w && scale > smallest) {
-    scale = std::max(scale - stateScaleStep, smallest);
+  const float widest = widestLine(canvas, lines);
+  if (widest > stateRect_.w) {
+    // Widths follow the text scale, which the fonts keep in steps: the step the measured width
+    // asks for, or the one below it when the font's rounding still leaves the word too wide.
+    // Found directly rather than tried step by step, so a frame makes at most two font sizes.
+    const float smallest = textScale_ * smallestStateScale;
+    const float wanted = std::floor(textScale_ * stateRect_.w / widest / stateScaleStep);
+    const float scale = std::max(wanted * stateScaleStep, smallest);
     canvas.setTextScale(scale);
+    if (widestLine(canvas, lines) > stateRect_.w)
+      canvas.setTextScale(std::max(scale - stateScaleStep, smallest));
   }
   const float line = canvas.lineHeight();
   const Color color = status.playing ? playingGreen : stoppedRed;
