@@ -1,9 +1,10 @@
 // Screenshots of the application in Greek and Russian, the two languages whose words run
-// longest, on the screens DJs bring (1280 x 720, 1366 x 768, 1920 x 1080): the Cue-Load tooltip
-// and the waveform's, which breaks into lines, with the pointer at the deck window's right edge,
-// and the sound dialog with its list open; and the library's layout menu in Spanish. Each is the
-// whole screen of a private display with a window manager, saved as a PNG in the build folder's
-// "screenshots" folder for a person to look at.
+// longest, and in French, whose punctuation keeps a no-break space before it, on the screens DJs
+// bring (1280 x 720, 1366 x 768, 1920 x 1080): the Cue-Load tooltip and the waveform's, which
+// breaks into lines, with the pointer at the deck window's right edge, and the sound dialog with
+// its list open; and the library's layout menu in Spanish. Each is the whole screen of a private
+// display with a window manager, saved as a PNG in the build folder's "screenshots" folder for a
+// person to look at.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST_F(LanguagesScreenshotTest, DeckTooltipAndSoundDialog) {
     if (!start(options)) return;
     ASSERT_TRUE(app->loadTrack(deck(0), fileTrack(writeTrack("Harbour Lights.wav", 30))));
     ASSERT_TRUE(frameUntil([&] { return deck(0).view->status.loaded; }));
-    for (const Language language : {Language::greek, Language::russian}) {
+    for (const Language language : {Language::greek, Language::russian, Language::french}) {
       app->translator.setLanguage(language);
       app->retitleWindows();
       const std::string name = "languages_" + std::string(languageCode(language)) + "_" + size;
