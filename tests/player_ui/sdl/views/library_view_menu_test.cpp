@@ -386,6 +386,48 @@ TEST_F(LibraryViewMenuTest, TheContextMenuEditsTheArtistOrScansTheTrackAgain) {
   EXPECT_FALSE(view_->contextMenu.open);
 }
 
+// The library pane of a low window: the menus would run out of its bottom. Each moves up so
+// that every entry lies inside the view, and its last entry is reached by a click.
+TEST_F(LibraryViewMenuTest, InALowViewEveryMenuEntryCanBeReached) {
+  setEveryCallback();
+  ViewHost host;
+  host.addView(view_.get(), std::nullopt, false);
+  const Rect low{0, 0, 1000, 320};  // the bar's 40, then 280: less than the view menu's 308
+  const auto hostFrame = [&] {
+    host.layout(low);
+    host.tick();
+    zel::test::RecordingCanvas canvas;
+    host.draw(canvas);
+  };
+  const auto click = [&](Point p) {
+    host.onPointer({{}, PointerPhase::Down, p.x, p.y});
+    host.onPointer({{}, PointerPhase::Up, p.x, p.y});
+  };
+  hostFrame();
+  const MenuBar& bar = view_->menuBar;
+  for (std::uint64_t m = 0; m < bar.menus.size(); ++m) {
+    const Rect menu = bar.menuRect(m);
+    EXPECT_GE(menu.y, low.y) << bar.menus[m].title;
+    EXPECT_LE(menu.y + menu.h, low.y + low.h) << bar.menus[m].title;
+  }
+
+  const struct {
+    std::uint64_t menu;
+    std::string call;
+  } lastEntries[] = {{3, "toggleDaylight"}, {4, "resetLayout"}};
+  for (const auto& c : lastEntries) {
+    calls_.clear();
+    click(centreOf(bar.titleRect(c.menu)));
+    hostFrame();
+    ASSERT_EQ(bar.openMenu, c.menu) << c.call;
+    const Rect menu = bar.menuRect(c.menu);
+    click({menu.x + 30, menu.y + menu.h - 22});
+    hostFrame();
+    EXPECT_EQ(calls_, std::vector<std::string>{c.call});
+    EXPECT_FALSE(bar.openMenu.has_value()) << c.call;
+  }
+}
+
 TEST_F(LibraryViewMenuTest, InTheViewHostTheOpenMenusLieOverEveryOtherWidget) {
   setEveryCallback();
   ViewHost host;
