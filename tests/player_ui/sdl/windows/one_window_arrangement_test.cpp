@@ -210,6 +210,19 @@ TEST(OneWindowArrangement, TilesThePanesOfTheCommonWindows) {
   }
 }
 
+TEST(OneWindowArrangement, AFullHdScreenKeepsTheLibraryInTheBandUnderTheRow) {
+  // Maximised on 1920 x 1080 (or with a panel of 30) the band under the row is 522 (507) high:
+  // six rows.
+  const PaneCounts usual{2, true, false, true, true, true};
+  for (const Rect area : {Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1050}}) {
+    const OneWindowArrangement a = arrangeOneWindow(area, usual, PaneSizes{});
+    ASSERT_TRUE(a.library.has_value());
+    EXPECT_EQ(a.library->x, 6) << area.h;
+    EXPECT_EQ(a.library->w, 1908) << area.h;
+    EXPECT_NEAR(a.players[0].h, area.h / 2, 0.01) << area.h;  // the row takes half the height
+  }
+}
+
 TEST(OneWindowArrangement, PanesNeverGrowBeyondTheirPreferredSize) {
   // A wide, tall window without a bottom band: the players keep 380 x 544, centred.
   const OneWindowArrangement a =
