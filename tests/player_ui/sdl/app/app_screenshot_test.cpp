@@ -156,6 +156,8 @@ std::string caseName(const FirstStart& c) {
          "x" + std::to_string(c.height);
 }
 
+void PrintTo(const FirstStart& c, std::ostream* out) { *out << caseName(c); }
+
 class FirstStartScreenshotTest : public AppScreenshotTest,
                                  public ::testing::WithParamInterface<FirstStart> {};
 
