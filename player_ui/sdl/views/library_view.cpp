@@ -187,8 +187,10 @@ void LibraryView::layout(const Rect& r) {
                      40};
 
   header.rect = {x0, filterRow.y + filterHeight + 4, cw, headerHeight};
-  statusRect = {x0, std::max(y0 + ch - statusHeight, y0), cw, std::min(ch, statusHeight)};
   const float listTop = header.rect.y + headerHeight;
+  // A view too low for its fields keeps the status line under the header, never over the
+  // filters, even where that runs past the view's bottom.
+  statusRect = {x0, std::max(y0 + ch - statusHeight, listTop), cw, std::min(ch, statusHeight)};
   list.rect = {x0, listTop, cw, std::max(statusRect.y - 8 - listTop, 0.0f)};
   list.scrollBy(0);
   placeTagEditor();

@@ -416,7 +416,9 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
   for (const std::string& problem : problems_) ADD_FAILURE() << problem;
 }
 
-// The one window: the panes' titles and the Done button of arranging by hand.
+// The one window with every tool open: the panes' titles and the Done button of arranging by
+// hand. (The panes' contents are the first test's; with every pane in one window they may be
+// smaller than their windows' default sizes.)
 TEST_F(TextsFitTest, PaneTitlesAndArrangingFitInAnyLanguage) {
   if (!start(withLayout(oneWindowLayout(
           1600, 1000,
@@ -427,23 +429,27 @@ TEST_F(TextsFitTest, PaneTitlesAndArrangingFitInAnyLanguage) {
   for (const Language language : allLanguages) {
     SCOPED_TRACE(languageCode(language));
     setLanguage(language);
+    std::set<std::string> texts;
+    for (const std::string_view key : oneWindowOnly) {
+      // The panes' titles leave out the program's name that begins every window title.
+      std::string text = app->translator.tr(key, {textArg("number", "01")});
+      if (text.starts_with("zel - ")) text.erase(0, 6);
+      texts.insert(text);
+    }
     shown_.clear();
+    problems_.clear();
     check("panes");
     app->startArranging();
     frame();
     check("arranging");
     app->oneWindow->host.stopArranging();
     frame();
-    std::vector<std::string> missing;
-    for (const std::string_view key : oneWindowOnly) {
-      // The panes' titles leave out the program's name that begins every window title.
-      std::string text = app->translator.tr(key, {textArg("number", "01")});
-      if (text.starts_with("zel - ")) text.erase(0, 6);
-      if (!shown_.contains(text)) missing.push_back(std::string(key) + ": " + text);
+    for (const std::string& text : texts) {
+      EXPECT_TRUE(shown_.contains(text)) << text;
+      for (const std::string& problem : problems_)
+        if (problem.find(": \"" + text + "\"") != std::string::npos) ADD_FAILURE() << problem;
     }
-    EXPECT_EQ(missing, std::vector<std::string>{});
   }
-  for (const std::string& problem : problems_) ADD_FAILURE() << problem;
 }
 
 }  // namespace
