@@ -22,6 +22,7 @@
 #include "tests/player_ui/sdl/windows/sample_panes.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/managed_display.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/x11_screen.h"
 
 namespace zel::player_ui::sdl {
@@ -120,6 +121,9 @@ TEST_F(WindowFace, ASteadyWindowDrawsOnlyWhatChangesOverItsFaceAndShowsTheSamePi
   // meters' segments (which move by themselves) are drawn afresh, the rest comes from the face.
   EXPECT_EQ(window->face->faceRenders(), renders);
   EXPECT_GT(faceCommands, freshCommands) << faceCommands << " " << freshCommands;
+  const auto saved = test::saveScreenshot("window_face_steady", frameBothWays(*window).first,
+                                          targetWidth_, targetHeight_);
+  ASSERT_TRUE(saved.has_value()) << saved.error();
 }
 
 TEST_F(WindowFace, WhatMakesTheFaceWrongShowsInTheNextFrame) {
@@ -257,6 +261,13 @@ TEST(WindowFaceOnOpenGl, TheScreenShowsWhatTheWindowDrawsDirectly) {
       }
     }
     EXPECT_EQ(beyondRounding, 0);
+    std::vector<Color> shownPixels;
+    for (int row = y; row < y + 480; ++row)
+      for (int column = x; column < x + 760; ++column)
+        shownPixels.push_back(
+            withFace->pixels[static_cast<std::size_t>(row) * withFace->width + column]);
+    const auto saved = test::saveScreenshot("window_face_opengl", shownPixels, 760, 480);
+    ASSERT_TRUE(saved.has_value()) << saved.error();
   }
 }
 #endif
