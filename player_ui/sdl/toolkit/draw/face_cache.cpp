@@ -114,16 +114,17 @@ bool FaceCache::showsAlready(const std::vector<DrawCommand>& frame) const {
 // ---- Ageing the commands ----
 
 void FaceCache::age(const std::vector<DrawCommand>& frame) {
-  nextAges_.clear();
-  seen_.clear();
+  nextAges_.reset(frame.size());
+  seen_.reset(frame.size());
   frameAges_.resize(frame.size());
   for (std::size_t i = 0; i < frame.size(); ++i) {
     // Equal commands are told apart by how many came before them in the frame.
-    const int earlier = seen_[frame[i].hash]++;
+    int& earlier = seen_[frame[i].hash];
     const std::uint64_t key =
         frame[i].hash + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(earlier);
-    const auto last = ages_.find(key);
-    const int age = last == ages_.end() ? 1 : std::min(last->second + 1, kSettleFrames);
+    ++earlier;
+    const int* last = ages_.find(key);
+    const int age = last == nullptr ? 1 : std::min(*last + 1, kSettleFrames);
     nextAges_[key] = age;
     frameAges_[i] = age;
   }

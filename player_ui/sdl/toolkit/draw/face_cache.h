@@ -18,10 +18,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "player_ui/sdl/toolkit/draw/draw_command.h"
+#include "player_ui/sdl/toolkit/draw/key_counts.h"
 #include "player_ui/sdl/toolkit/draw/sdl_handles.h"
 #include "player_ui/sdl/toolkit/logo/logo_cache.h"
 #include "player_ui/sdl/toolkit/text/font_set.h"
@@ -84,9 +84,9 @@ class FaceCache {
   float textureScale_ = 0;
   // Frames in a row each command (its hash and how many equal ones came before it in the
   // frame) has been drawn: last frame's and this frame's, swapped every frame.
-  std::unordered_map<std::uint64_t, int> ages_;
-  std::unordered_map<std::uint64_t, int> nextAges_;
-  std::unordered_map<std::uint64_t, int> seen_;
+  KeyCounts ages_;
+  KeyCounts nextAges_;
+  KeyCounts seen_;  // of each hash in the frame being drawn
   std::vector<int> frameAges_;  // per command of the frame being drawn
   std::vector<bool> inFace_;    // per command of the frame being drawn
   std::vector<std::uint8_t> freshCells_;
