@@ -37,6 +37,7 @@
 #include "core/api/library_track.h"
 #include "player_ui/sdl/app/deck_window.h"
 #include "player_ui/sdl/app/layout_deck.h"
+#include "player_ui/sdl/app/mouse_hold.h"
 #include "player_ui/sdl/app/sdl_init_guard.h"
 #include "player_ui/sdl/app/tool_slot.h"
 #include "player_ui/sdl/dialogs/confirm_dialog.h"
@@ -189,6 +190,7 @@ class SdlApp {
   std::unique_ptr<ConfirmDialog> confirmDialog;
   bool quitRequested = false;
   std::uint64_t lastControllerRefresh = 0;     // milliseconds
+  MouseHold mouseHold;  // which window's press the left button's moves and release go to
   AppWindow* dialogWindow = nullptr;           // the window whose host shows the open dialog
   MillisClock millis;                          // SDL's milliseconds
   std::unique_ptr<PlaylistView> playlistView;  // absent without a library

@@ -45,10 +45,10 @@ core::api::LibraryTrack fileTrack(const std::filesystem::path& path) {
 
 SdlApp* AppTest::start(const AppOptions& options) {
   if (options.managedDisplay) {
-    auto managed = zel::test::ManagedDisplay::start(options.managedDisplay->first,
-                                                    options.managedDisplay->second);
+    auto managed = zel::test::ManagedDisplay::start(
+        options.managedDisplay->first, options.managedDisplay->second, options.windowManager);
     if (!managed) {
-      ADD_FAILURE() << "no display with a window manager: " << managed.error();
+      ADD_FAILURE() << "no display of its own: " << managed.error();
       return nullptr;
     }
     display = std::move(*managed);

@@ -53,6 +53,9 @@ struct AppOptions {
   std::string layoutText{kOneDeckLayout};
   // A display of this size with a window manager, for what only a window manager does.
   std::optional<std::pair<int, int>> managedDisplay;
+  // false: the display of that size has no window manager, and the windows of other tests
+  // never take the focus from this one's.
+  bool windowManager = true;
 };
 
 inline AppOptions withoutLibrary() {
