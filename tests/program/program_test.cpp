@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -436,6 +438,39 @@ std::vector<ShownWindow> ProgramTest::playTwoDecks(ZelProcess& zel) {
   EXPECT_TRUE(
       hears({{440, toneAmplitude * centreGain}, {330, toneAmplitude * centreGain}}));
   return windows;
+}
+
+TEST_F(ProgramTest, PlayFromACuePointInTheMiddleOfAToneStartsWithoutAStep) {
+  // Ten seconds in, the tone stands at its peak: 4400.25 cycles.
+  constexpr double hertz = 440.025;
+  const std::filesystem::path track = dir.file("track.wav");
+  writeTones(track, {{30, hertz}});
+  auto zel = start({track.string()});
+  const std::vector<ShownWindow> windows = windowsOf(*zel, defaultTitles);
+  ASSERT_EQ(windows.size(), defaultTitles.size());
+  const ShownWindow& player = windows[0];
+  cancelFolderQuestion();
+  // Ten seconds on while stopped (the preview loop is heard there), and CUE sets the cue point.
+  ASSERT_TRUE(pressKeys(player, {"alt+shift+Right", "alt+c"}));
+  EXPECT_TRUE(hearsSilence());
+  const CapturedAudio audio = capture();
+  const std::uint64_t before = audio.frames();
+  ASSERT_TRUE(playPause(player, true));
+  const double level = toneAmplitude * centreGain;
+  EXPECT_TRUE(hears({{hertz, level}}));
+
+  const std::vector<float> since = audio.newest(audio.frames() - before);
+  std::size_t onset = 0;
+  while (2 * onset < since.size() && std::abs(since[2 * onset]) < 1e-6f) ++onset;
+  ASSERT_LT(2 * (onset + 2400), since.size()) << "no start in the capture";
+  // The largest step the tone has between two frames, and the ramp's share on top.
+  const double allowed = level * (2 * std::numbers::pi * hertz / rate) + level / 240;
+  double largest = 0;
+  for (std::size_t i = onset == 0 ? 0 : onset - 1; i < onset + 2400; ++i)
+    largest = std::max(largest, static_cast<double>(std::abs(since[2 * i + 2] - since[2 * i])));
+  EXPECT_LE(largest, allowed * 1.05) << "the first frames jump from silence to the signal";
+  ASSERT_TRUE(playPause(player, false));
+  quit(*zel, windows[2]);
 }
 
 // A menu entry chosen with two clicks, as a user does: the menu's title, then, once the menu is
