@@ -41,6 +41,8 @@ std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::create(
                                     SDL_WINDOWPOS_UNDEFINED, options.width, options.height,
                                     windowFlags(options)));
   if (!window) return std::unexpected(std::string("cannot create window: ") + SDL_GetError());
+  if (options.minimumSize > 0)
+    SDL_SetWindowMinimumSize(window.get(), options.minimumSize, options.minimumSize);
   setIcon(window.get());
   RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) return std::unexpected(std::string("cannot create renderer: ") + SDL_GetError());
