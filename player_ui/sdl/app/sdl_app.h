@@ -122,7 +122,8 @@ class SdlApp {
   ToolSlot& slot(Tool tool) { return tools[static_cast<std::size_t>(tool)]; }
   const ToolSlot& slot(Tool tool) const { return tools[static_cast<std::size_t>(tool)]; }
   bool openOneWindow(const MdiLayout& part);
-  // 1047 x 927, or less to fit the primary display's usable area.
+  // The one window's size when none is stored: 1047 x 927 within the primary display's usable
+  // area, its whole width on a display lower than that.
   std::pair<std::int32_t, std::int32_t> defaultOneWindowSize() const;
   void setFullscreen(bool on);
   // The placement moved and shrunk into the usable area of the display that holds its centre.

@@ -81,8 +81,8 @@ View* SdlApp::paneOf(Tool tool) const { return slot(tool).pane.get(); }
 
 bool SdlApp::openOneWindow(const MdiLayout& part) {
   const bool sizeStored = part.windowWidth > 0 && part.windowHeight > 0;
-  std::int32_t width = sizeStored ? part.windowWidth : defaultOneWindowSize().first;
-  std::int32_t height = sizeStored ? part.windowHeight : defaultOneWindowSize().second;
+  auto [width, height] =
+      sizeStored ? std::pair{part.windowWidth, part.windowHeight} : defaultOneWindowSize();
   WindowOptions options{kOneWindowTitle, width, height, true, part.fullscreen,
                         part.maximized && !part.fullscreen, minLayoutExtent};
   auto window = AppWindow::create(options, fontPath);
@@ -113,7 +113,9 @@ std::pair<std::int32_t, std::int32_t> SdlApp::defaultOneWindowSize() const {
   std::int32_t width = kOneWindowWidth;
   std::int32_t height = kOneWindowHeight;
   if (const auto usable = primaryUsableBounds()) {
-    width = std::min(width, usable->w);
+    // A display lower than the default window (a laptop's) gives it its whole width: there
+    // the panes put the library beside the decks, which needs the room.
+    width = usable->h < height ? usable->w : std::min(width, usable->w);
     height = std::min(height, usable->h);
   }
   return {width, height};

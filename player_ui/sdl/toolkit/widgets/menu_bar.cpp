@@ -86,20 +86,31 @@ Rect MenuBar::menuRect(std::uint64_t i) const {
   const float width = std::min(area.w, widestMenu);
   float x = rightToLeft ? title.x + title.w - width : title.x;
   x = std::max(std::min(x, area.x + area.w - width), area.x);
-  return {x, bar.y + bar.h, width, static_cast<float>(menus[i].items.size()) * rowHeight};
+  const float height = static_cast<float>(menus[i].items.size()) * rowHeight;
+  // Every entry stays reachable: a menu that would run out of the area's bottom opens upward
+  // when it fits over its bar, else it moves up, over the bar if it must, never above the area.
+  float top = bar.y + bar.h;
+  if (top + height > area.y + area.h)
+    top = bar.y - height >= area.y ? bar.y - height : std::max(area.y + area.h - height, area.y);
+  return {x, top, width, height};
 }
 
 MenuHit MenuBar::hitTest(Point p) const {
+  const bool menuOpen = openMenu && *openMenu < menus.size();
+  // The open menu comes first: one moved up over the bar lies on top of the titles there.
+  if (menuOpen) {
+    const Rect m = menuRect(*openMenu);
+    // The menu's own rectangle decides, row by row, so its last row ends where the menu does.
+    if (m.contains(p.x, p.y)) {
+      const auto row = static_cast<std::uint64_t>((p.y - m.y) / rowHeight);
+      return {MenuHit::Kind::Item,
+              std::min<std::uint64_t>(row, menus[*openMenu].items.size() - 1)};
+    }
+  }
   const std::vector<float> widths = titleWidths();
   for (std::uint64_t i = 0; i < widths.size(); ++i)
     if (titleRectOf(widths, i).contains(p.x, p.y)) return {MenuHit::Kind::Title, i};
-  if (!openMenu || *openMenu >= menus.size()) return {};
-  const Rect m = menuRect(*openMenu);
-  // The menu's own rectangle decides, row by row, so its last row ends where the menu does.
-  if (m.contains(p.x, p.y)) {
-    const auto row = static_cast<std::uint64_t>((p.y - m.y) / rowHeight);
-    return {MenuHit::Kind::Item, std::min<std::uint64_t>(row, menus[*openMenu].items.size() - 1)};
-  }
+  if (!menuOpen) return {};
   return {MenuHit::Kind::Elsewhere, 0};
 }
 

@@ -38,7 +38,9 @@ class MenuBar : public Widget {
   // fit the bar, narrow titles keep their width and the widest share what is left equally.
   std::vector<float> titleWidths() const;
   Rect titleRect(std::uint64_t i) const;  // empty past the end
-  Rect menuRect(std::uint64_t i) const;   // under its title, kept inside the area
+  // Under its title, kept inside the area: over the bar, or moved up as far as it must, where
+  // it would run out of the area's bottom.
+  Rect menuRect(std::uint64_t i) const;
   MenuHit hitTest(Point p) const;
 
   void press(Point p) override;

@@ -111,6 +111,39 @@ constexpr Point titleA{50, 20};
 constexpr Point titleB{150, 20};
 Point entryOfB(int j) { return {200, 45 + 44.0f * static_cast<float>(j) + 22}; }
 
+TEST(MenuBar, MenusThatWouldRunOutOfTheAreaOpenUpwardOrMoveUp) {
+  // Menu 1 has three entries, 132 high; the bar is 40 high at y = 5.
+  const struct {
+    std::string name;
+    Rect bar;
+    Rect area;
+    float top;
+  } cases[] = {
+      {"room below", {10, 5, 300, 40}, {0, 0, 500, 600}, 45},
+      {"the menu ends exactly at the area's bottom", {10, 5, 300, 40}, {0, 0, 500, 177}, 45},
+      {"a bar at the area's bottom opens upward", {10, 560, 300, 40}, {0, 0, 500, 600}, 428},
+      {"no room either way: moved up over the bar", {10, 5, 300, 40}, {0, 0, 500, 150}, 18},
+      {"taller than the area: at its top", {10, 5, 300, 40}, {0, 0, 500, 100}, 0},
+  };
+  for (const auto& c : cases) {
+    MenuBar bar = narrowBar();
+    bar.setRects(c.bar, c.area);
+    EXPECT_EQ(bar.menuRect(1), (Rect{128, c.top, 340, 132})) << c.name;
+  }
+
+  // Moved over the bar, the menu lies on top of the titles it covers: its first entry is
+  // chosen there, and a title beside it still opens its own menu.
+  MenuBar bar = narrowBar();
+  bar.setRects({10, 5, 300, 40}, {0, 0, 500, 150});
+  click(bar, titleB);
+  ASSERT_EQ(bar.openMenu, std::optional<std::uint64_t>(1));
+  EXPECT_EQ(bar.hitTest(titleB), (MenuHit{MenuHit::Kind::Item, 0}));
+  EXPECT_EQ(bar.hitTest(titleA), (MenuHit{MenuHit::Kind::Title, 0}));
+  click(bar, titleB);
+  EXPECT_EQ(bar.chosen, std::optional<std::int32_t>(10));
+  EXPECT_FALSE(bar.openMenu.has_value());
+}
+
 TEST(MenuBar, OpeningChoosingAndClosing) {
   MenuBar bar = narrowBar();
   bar.menus[1].items[1].enabled = false;
