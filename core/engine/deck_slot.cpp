@@ -49,7 +49,8 @@ void DeckSlot::startPlaying() noexcept {
   // A start from silence (stopped, or the preview loop's grain) fades in as a pause fades out:
   // a signal that begins at its full level clicks. A play during the pause's fade goes on at
   // full level, and one while playing leaves a running fade-in alone.
-  if (state_ != PlayState::playing) fadeInRemaining_ = state_ == PlayState::fadingOut ? 0 : fadeFrames_;
+  if (state_ != PlayState::playing)
+    fadeInRemaining_ = state_ == PlayState::fadingOut ? 0 : fadeFrames_;
   state_ = PlayState::playing;
   fadeRemaining_ = 0;
   cueHeld_ = false;

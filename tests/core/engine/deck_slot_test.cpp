@@ -235,7 +235,13 @@ TEST(DeckSlot, AStartFromSilenceFadesInOver240FramesFromItsFirstFrame) {
       {"play from the preview loop",
        [](Deck& d) { d->previewSeek(30000, true); d.render(1000); d->play(); }},
       {"play from the preview's fade",
-       [](Deck& d) { d->previewSeek(30000, true); d.render(1000); d->cue(true); d.render(100); d->play(); }},
+       [](Deck& d) {
+         d->previewSeek(30000, true);
+         d.render(1000);
+         d->cue(true);
+         d.render(100);
+         d->play();
+       }},
   };
   for (const Case& c : cases) {
     for (const std::uint64_t chunk : {256u, 100u, 1u}) {
@@ -447,7 +453,8 @@ TEST(DeckSlot, PreviewLoopRepeatsOneGrainWithFadedEdges) {
     EXPECT_EQ(deck->state(), PlayState::playing);
     const std::vector<float> played = deck.render(3);
     const std::uint64_t fadeIn = c.sampleRate / 200;
-    EXPECT_FLOAT_EQ(played[0], fadedIn(10000, 0, fadeIn)) << "play starts where the loop was pointed";
+    EXPECT_FLOAT_EQ(played[0], fadedIn(10000, 0, fadeIn))
+        << "play starts where the loop was pointed";
     EXPECT_FLOAT_EQ(played[4], fadedIn(10002, 2, fadeIn));
   }
 }

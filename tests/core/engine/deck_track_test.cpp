@@ -79,7 +79,8 @@ TEST_F(DeckTrack, AStoppedStreamedDeckPointedSomewhereIsHeard) {
   std::vector<float> played;
   for (int i = 0; i < 4000 && silent(played = deck.callback(std::chrono::microseconds(500))); ++i) {
   }
-  EXPECT_NEAR(played[0], fadedIn(sampleAt(24000), 0), 1e-6) << "play starts where the loop was pointed";
+  EXPECT_NEAR(played[0], fadedIn(sampleAt(24000), 0), 1e-6)
+      << "play starts where the loop was pointed";
 }
 
 TEST_F(DeckTrack, PreviewOnAMemoryTrackPlaysTheFileUnderTheGrain) {

@@ -91,6 +91,9 @@ class AppTest : public ::testing::Test {
                       bool repeat = false);
   static void pushClose(Uint32 windowId);
   static void pushQuit();
+  // The left button pressed (SDL_MOUSEBUTTONDOWN) or let go at the point of the window, in its
+  // logical units.
+  static void pushLeftButton(Uint32 type, Uint32 windowId, Point at);
   // A left click (press and release) at the point of the window, in its logical units.
   static void pushClick(Uint32 windowId, Point at);
   // A click at the centre of a widget of the window.

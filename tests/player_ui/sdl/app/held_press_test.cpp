@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/player_ui/sdl/app/app_fixture.h"
+#include "tests/player_ui/sdl/views/widget_taps.h"
+#include "tests/support/sdl_events.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -26,25 +28,10 @@ constexpr std::string_view kDeckAndMixerLayout =
     "playlist closed 0 0 560 640\n"
     "beats closed 0 0 760 200\n";
 
-void pushButton(Uint32 type, Uint32 windowId, Point at) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.windowID = windowId;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.clicks = 1;
-  event.button.x = static_cast<Sint32>(at.x);
-  event.button.y = static_cast<Sint32>(at.y);
-  SDL_PushEvent(&event);
-}
-
 void pushMotion(Uint32 windowId, Point at) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
+  SDL_Event event = zel::test::mouseMotion(static_cast<int>(at.x), static_cast<int>(at.y), 0,
+                                           SDL_BUTTON_LMASK);
   event.motion.windowID = windowId;
-  event.motion.state = SDL_BUTTON_LMASK;
-  event.motion.x = static_cast<Sint32>(at.x);
-  event.motion.y = static_cast<Sint32>(at.y);
   SDL_PushEvent(&event);
 }
 
@@ -57,18 +44,9 @@ void pushWindowEvent(Uint32 windowId, SDL_WindowEventID what) {
 }
 
 void pushKeyEvent(Uint32 type, Uint32 windowId, SDL_Keycode key, Uint16 modifiers) {
-  SDL_Event event{};
-  event.type = type;
+  SDL_Event event = zel::test::keyEvent(type, key, modifiers);
   event.key.windowID = windowId;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = key;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  event.key.keysym.mod = modifiers;
   SDL_PushEvent(&event);
-}
-
-Point centre(const Widget& widget) {
-  return {widget.rect.x + widget.rect.w / 2, widget.rect.y + widget.rect.h / 2};
 }
 
 SDL_Point originOf(const AppWindow* window) {
@@ -84,6 +62,12 @@ Point seenFrom(const AppWindow* from, Point p, const AppWindow* to) {
   const SDL_Point b = originOf(to);
   return {p.x + static_cast<float>(a.x - b.x), p.y + static_cast<float>(a.y - b.y)};
 }
+
+// One way a held press ends: what is pushed after the press, for the window that holds it.
+struct Ending {
+  const char* name;
+  std::function<void(const AppWindow* held, const AppWindow* other, Point away)> push;
+};
 
 class HeldPressTest : public AppTest {
  protected:
@@ -111,43 +95,38 @@ class HeldPressTest : public AppTest {
     return window->host.router.captures.contains(kMouse);
   }
 
+  // The ways a held press ends, each pushed after the press in the window that holds it.
+  static const std::vector<Ending>& endings() {
+    static const std::vector<Ending> all = {
+        {"released off the control",
+         [](const AppWindow* held, const AppWindow*, Point away) {
+           pushMotion(SDL_GetWindowID(held->window.get()), away);
+           pushLeftButton(SDL_MOUSEBUTTONUP, SDL_GetWindowID(held->window.get()), away);
+         }},
+        {"released over another window, in its coordinates",
+         [](const AppWindow* held, const AppWindow* other, Point away) {
+           const Point there = seenFrom(held, away, other);
+           pushMotion(SDL_GetWindowID(other->window.get()), there);
+           pushLeftButton(SDL_MOUSEBUTTONUP, SDL_GetWindowID(other->window.get()), there);
+         }},
+        {"released over no window",
+         [](const AppWindow*, const AppWindow*, Point) {
+           pushLeftButton(SDL_MOUSEBUTTONUP, 0, Point{-500, -500});
+         }},
+        {"the pointer gone with the button up",
+         [](const AppWindow* held, const AppWindow*, Point) {
+           pushWindowEvent(SDL_GetWindowID(held->window.get()), SDL_WINDOWEVENT_LEAVE);
+         }},
+        {"the keyboard focus lost",
+         [](const AppWindow* held, const AppWindow*, Point) {
+           pushWindowEvent(SDL_GetWindowID(held->window.get()), SDL_WINDOWEVENT_FOCUS_LOST);
+         }},
+    };
+    return all;
+  }
+
   AppWindow* mixer = nullptr;
 };
-
-// The ways a held press ends, each pushed after the press in the window that holds it.
-struct Ending {
-  const char* name;
-  std::function<void(const AppWindow* held, const AppWindow* other, Point away)> push;
-};
-
-const std::vector<Ending>& endings() {
-  static const std::vector<Ending> all = {
-      {"released off the control",
-       [](const AppWindow* held, const AppWindow*, Point away) {
-         pushMotion(SDL_GetWindowID(held->window.get()), away);
-         pushButton(SDL_MOUSEBUTTONUP, SDL_GetWindowID(held->window.get()), away);
-       }},
-      {"released over another window, in its coordinates",
-       [](const AppWindow* held, const AppWindow* other, Point away) {
-         const Point there = seenFrom(held, away, other);
-         pushMotion(SDL_GetWindowID(other->window.get()), there);
-         pushButton(SDL_MOUSEBUTTONUP, SDL_GetWindowID(other->window.get()), there);
-       }},
-      {"released over no window",
-       [](const AppWindow*, const AppWindow*, Point) {
-         pushButton(SDL_MOUSEBUTTONUP, 0, Point{-500, -500});
-       }},
-      {"the pointer gone with the button up",
-       [](const AppWindow* held, const AppWindow*, Point) {
-         pushWindowEvent(SDL_GetWindowID(held->window.get()), SDL_WINDOWEVENT_LEAVE);
-       }},
-      {"the keyboard focus lost",
-       [](const AppWindow* held, const AppWindow*, Point) {
-         pushWindowEvent(SDL_GetWindowID(held->window.get()), SDL_WINDOWEVENT_FOCUS_LOST);
-       }},
-  };
-  return all;
-}
 
 TEST_F(HeldPressTest, EveryHeldControlLetsGoHoweverThePressEnds) {
   if (!startWithMixer()) return;
@@ -172,7 +151,7 @@ TEST_F(HeldPressTest, EveryHeldControlLetsGoHoweverThePressEnds) {
     for (const Ending& ending : endings()) {
       SCOPED_TRACE(std::string(control.name) + ", " + ending.name);
       const Uint32 id = idOf(control.window);
-      pushButton(SDL_MOUSEBUTTONDOWN, id, centre(control.widget()));
+      pushLeftButton(SDL_MOUSEBUTTONDOWN, id, zel::test::centreOf(control.widget()));
       ASSERT_TRUE(frame());
       ASSERT_TRUE(holdsMouse(control.window)) << "the press was not taken";
       ending.push(control.window, app->libraryWindow, Point{5, 5});
@@ -191,7 +170,7 @@ TEST_F(HeldPressTest, TheCrossfaderHeldOnASideComesBackWhereverItIsReleased) {
   TextButton& holdA = app->mixerView->holdAButton;
   for (const Ending& ending : endings()) {
     SCOPED_TRACE(ending.name);
-    pushButton(SDL_MOUSEBUTTONDOWN, idOf(mixer), centre(holdA));
+    pushLeftButton(SDL_MOUSEBUTTONDOWN, idOf(mixer), zel::test::centreOf(holdA));
     ASSERT_TRUE(frameUntil([&] { return holdA.highlighted; })) << "no hold on side A";
     ending.push(mixer, app->libraryWindow, Point{220, 250});
     EXPECT_TRUE(frameUntil([&] { return !holdA.highlighted; })) << "side A still held";
@@ -203,13 +182,13 @@ TEST_F(HeldPressTest, AMoveGivenToAnotherWindowDragsInTheHoldingWindowsCoordinat
   frames(2);
   Slider& crossfader = app->mixerView->crossfaderSlider;
   const Rect track = crossfader.rect;
-  pushButton(SDL_MOUSEBUTTONDOWN, idOf(mixer), centre(crossfader));
+  pushLeftButton(SDL_MOUSEBUTTONDOWN, idOf(mixer), zel::test::centreOf(crossfader));
   // The pointer at the slider's left end, as the library window's events tell it.
   const Point leftEnd{track.x - 20, track.y + track.h / 2};
   pushMotion(idOf(app->libraryWindow), seenFrom(mixer, leftEnd, app->libraryWindow));
   ASSERT_TRUE(frame());
   EXPECT_FLOAT_EQ(crossfader.value, 0.0f);
-  pushButton(SDL_MOUSEBUTTONUP, idOf(app->libraryWindow),
+  pushLeftButton(SDL_MOUSEBUTTONUP, idOf(app->libraryWindow),
              seenFrom(mixer, leftEnd, app->libraryWindow));
   ASSERT_TRUE(frame());
   EXPECT_FALSE(crossfader.pressed);
