@@ -33,15 +33,34 @@ void moveInto(Sint32& x, Sint32& y, Uint32 from, Uint32 to) {
   y = screen.y - target->y;
 }
 
+// A move with the left button up while it is held: its release went missing on the way. The
+// move stands in for it, so the press ends there as the release would have ended it.
+SDL_Event releaseAt(const SDL_MouseMotionEvent& motion) {
+  SDL_Event release{};
+  release.type = SDL_MOUSEBUTTONUP;
+  release.button.timestamp = motion.timestamp;
+  release.button.windowID = motion.windowID;
+  release.button.which = motion.which;
+  release.button.button = SDL_BUTTON_LEFT;
+  release.button.state = SDL_RELEASED;
+  release.button.clicks = 1;
+  release.button.x = motion.x;
+  release.button.y = motion.y;
+  return release;
+}
+
 }  // namespace
 
 std::optional<Uint32> MouseHold::route(SDL_Event& event) {
-  if (event.type == SDL_MOUSEBUTTONDOWN && isLeftButton(event)) {
+  if (event.type == SDL_MOUSEBUTTONDOWN && isLeftButton(event) && event.button.windowID != 0) {
     holder = event.button.windowID;
     SDL_CaptureMouse(SDL_TRUE);
     return holder;
   }
   if (!holder) return eventWindowId(event);
+  if (event.type == SDL_MOUSEMOTION && event.motion.which != SDL_TOUCH_MOUSEID &&
+      (event.motion.state & SDL_BUTTON_LMASK) == 0)
+    event = releaseAt(event.motion);
   if (event.type == SDL_MOUSEMOTION && event.motion.which != SDL_TOUCH_MOUSEID) {
     if (event.motion.windowID != *holder) {
       moveInto(event.motion.x, event.motion.y, event.motion.windowID, *holder);

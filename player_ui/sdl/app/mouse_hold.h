@@ -18,7 +18,8 @@ class MouseHold {
   // The window the event belongs to: for a move or the release of the held left button, the
   // window of its press, with the event's point turned into that window's coordinates; for
   // every other event its own window (eventWindowId). A press of the left button starts the
-  // hold and the capture, its release ends them.
+  // hold and the capture, its release ends them; so does a move with the button up, which
+  // then stands in for the release that went missing.
   std::optional<Uint32> route(SDL_Event& event);
 
   // The window of the press, while the left button is held.

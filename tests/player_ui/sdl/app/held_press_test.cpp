@@ -28,9 +28,9 @@ constexpr std::string_view kDeckAndMixerLayout =
     "playlist closed 0 0 560 640\n"
     "beats closed 0 0 760 200\n";
 
-void pushMotion(Uint32 windowId, Point at) {
+void pushMotion(Uint32 windowId, Point at, Uint32 buttons = SDL_BUTTON_LMASK) {
   SDL_Event event = zel::test::mouseMotion(static_cast<int>(at.x), static_cast<int>(at.y), 0,
-                                           SDL_BUTTON_LMASK);
+                                           buttons);
   event.motion.windowID = windowId;
   SDL_PushEvent(&event);
 }
@@ -112,6 +112,10 @@ class HeldPressTest : public AppTest {
         {"released over no window",
          [](const AppWindow*, const AppWindow*, Point) {
            pushLeftButton(SDL_MOUSEBUTTONUP, 0, Point{-500, -500});
+         }},
+        {"released where SDL sent nothing, then moved",
+         [](const AppWindow* held, const AppWindow*, Point away) {
+           pushMotion(SDL_GetWindowID(held->window.get()), away, 0);
          }},
         {"the pointer gone with the button up",
          [](const AppWindow* held, const AppWindow*, Point) {
