@@ -32,7 +32,9 @@ constexpr float filterHeight = 40;
 constexpr float headerHeight = 30;
 constexpr float statusHeight = 28;
 constexpr float addButtonWidth = 170;
-constexpr float missingButtonWidth = 150;
+// The missing button holds a five-digit count (a large library that lost a drive) in every
+// language.
+constexpr float missingButtonWidth = 170;
 constexpr float removeButtonWidth = 220;
 constexpr float buttonGap = 8;
 constexpr float wheelStep = 40;  // logical units per wheel notch

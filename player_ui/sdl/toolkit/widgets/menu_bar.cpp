@@ -12,7 +12,8 @@ namespace {
 
 constexpr float titleMargin = 28;  // 14 on each side of a title text
 constexpr float narrowestTitle = 64;
-constexpr float widestMenu = 340;
+// A menu is this wide unless an entry needs more: then it grows to that entry (in the area).
+constexpr float usualMenuWidth = 340;
 constexpr float rowHeight = 44;
 constexpr float edge = 14;          // a menu's text and lines stand this far from its sides
 constexpr float labelLeft = 38;     // room for the check mark before the label
@@ -83,7 +84,8 @@ Rect MenuBar::titleRect(std::uint64_t i) const { return titleRectOf(titleWidths(
 Rect MenuBar::menuRect(std::uint64_t i) const {
   if (i >= menus.size()) return {};
   const Rect title = titleRect(i);
-  const float width = std::min(area.w, widestMenu);
+  const float wanted = i < menuTextWidths.size() ? menuTextWidths[i] : 0;
+  const float width = std::min(area.w, std::max(usualMenuWidth, wanted));
   float x = rightToLeft ? title.x + title.w - width : title.x;
   x = std::max(std::min(x, area.x + area.w - width), area.x);
   const float height = static_cast<float>(menus[i].items.size()) * rowHeight;
@@ -156,6 +158,14 @@ void MenuBar::draw(Canvas& canvas) {
   titleTextWidths.assign(menus.size(), 0);
   for (std::size_t i = 0; i < menus.size(); ++i)
     titleTextWidths[i] = canvas.textWidth(menus[i].title);
+  menuTextWidths.assign(menus.size(), 0);
+  for (std::size_t i = 0; i < menus.size(); ++i)
+    for (const MenuItem& item : menus[i].items) {
+      const float shortcut =
+          item.shortcut.empty() ? 0 : canvas.textWidth(item.shortcut) + edge;
+      menuTextWidths[i] =
+          std::max(menuTextWidths[i], canvas.textWidth(item.label) + labelMargin + shortcut);
+    }
   const std::vector<float> widths = titleWidths();
   for (std::uint64_t i = 0; i < menus.size(); ++i) {
     const Rect title = titleRectOf(widths, i);

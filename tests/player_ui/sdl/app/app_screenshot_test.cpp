@@ -16,8 +16,6 @@
 #include "tests/player_ui/sdl/app/app_fixture.h"
 #include "tests/player_ui/sdl/app/shown_arrangement.h"
 #include "tests/support/audio_files.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x11_screen.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -56,15 +54,6 @@ class AppScreenshotTest : public AppTest {
     ASSERT_TRUE(frameUntil([&] { return deck(0).view->status.position > 2; }));
     ASSERT_TRUE(frameUntil([&] { return app->libraryView->list.rows.size() == std::size(crate); }));
     app->libraryView->list.selection = 2;
-  }
-
-  void saveScreen(const std::string& name) {
-    frames(10);
-    const auto screen = zel::test::x11ScreenPixels();
-    ASSERT_TRUE(screen) << screen.error();
-    const auto saved =
-        zel::test::saveScreenshot(name, screen->pixels, screen->width, screen->height);
-    ASSERT_TRUE(saved) << saved.error();
   }
 
   void bothThemes(const std::string& name) {

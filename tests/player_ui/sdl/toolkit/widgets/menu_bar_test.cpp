@@ -286,6 +286,37 @@ TEST(MenuBar, OpenMenuShowsCheckMarksShortcutsAndSeparators) {
                                       {0, 172, 340, 1}}));
 }
 
+TEST(MenuBar, AMenuGrowsToItsLongestEntryAndStaysInTheArea) {
+  // 41 characters, 328 units: with the check mark's room and the edge the entry asks for 380.
+  const std::string label = "Restore the arrangement that came with it";
+  struct Case {
+    std::string name;
+    Rect area;
+    Rect menu;
+  };
+  const std::vector<Case> cases = {
+      {"room enough", {0, 0, 800, 600}, {0, 40, 380, 44}},
+      {"no wider than the area", {0, 0, 360, 600}, {0, 40, 360, 44}},
+  };
+  for (const Case& c : cases) {
+    MenuBar bar;
+    bar.setMenus({{"Layout", {{1, label, true, false, "", false}}}});
+    bar.setRects({0, 0, c.area.w, 40}, c.area);
+    click(bar, {20, 20});
+    ASSERT_EQ(bar.openMenu, std::optional<std::uint64_t>(0)) << c.name;
+    EXPECT_EQ(bar.menuRect(0).w, 340) << c.name << ": nothing measured before the first drawing";
+    RecordingCanvas first;
+    bar.draw(first);
+    EXPECT_EQ(bar.menuRect(0), c.menu) << c.name;
+    RecordingCanvas canvas;
+    bar.draw(canvas);
+    const std::vector<DrawCall> fitted = canvas.ofKind(CallKind::TextFitted);
+    ASSERT_EQ(fitted.size(), 2u) << c.name;  // the title and the entry
+    EXPECT_EQ(fitted[1].text, label) << c.name;
+    EXPECT_EQ(fitted[1].maxWidth, c.menu.w - 52) << c.name;
+  }
+}
+
 TEST(MenuBar, StatusOnlyWhereItCannotTouchTheTitles) {
   MenuBar bar;
   bar.setMenus(titled({"File", "View"}));  // 64 + 64 once drawn
