@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/api/engine_command.h"
+#include "player_ui/sdl/layout/default_arrangement.h"
 #include "player_ui/sdl/layout/layout_file.h"
 #include "player_ui/sdl/windows/one_window_arrangement.h"
 #include "tests/player_ui/sdl/app/app_fixture.h"
@@ -655,6 +656,23 @@ TEST_F(AppLayoutTest, AWindowTooLargeToOpenGivesTheDefaultLayout) {
     EXPECT_TRUE(sizedAt(deck(0).window, 380, 514));
     TearDown();
   }
+}
+
+// A stored size the system refuses (here one past the reader's limit, as from an older file)
+// opens the one window at its default size rather than not at all.
+TEST_F(AppLayoutTest, AOneWindowThatCannotOpenAtItsSizeOpensAtTheDefaultSize) {
+  if (!start(withoutLibrary())) return;
+  MdiLayout part = defaultMdiLayout();
+  part.maximized = false;
+  part.fullscreen = false;
+  part.windowWidth = 20000;
+  part.windowHeight = 900;
+  ASSERT_TRUE(app->openOneWindow(part));
+  ASSERT_NE(app->oneWindow, nullptr);
+  const auto [width, height] = app->defaultOneWindowSize();
+  EXPECT_TRUE(sizedAt(app->oneWindow, width, height));
+  EXPECT_EQ(app->windowedWidth, width);
+  EXPECT_EQ(app->windowedHeight, height);
 }
 
 TEST_F(AppLayoutTest, ALayoutFileThatCannotBeReadGivesTheDefaultLayout) {
