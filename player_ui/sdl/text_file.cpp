@@ -94,6 +94,12 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::string_view withoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  return text;
+}
+
 std::expected<std::optional<std::string>, std::string> readTextFile(
     const std::filesystem::path& path, std::size_t maxBytes) {
   // O_NONBLOCK: a pipe in the file's place must not block the open.
