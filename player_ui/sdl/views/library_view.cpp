@@ -32,7 +32,9 @@ constexpr float filterHeight = 40;
 constexpr float headerHeight = 30;
 constexpr float statusHeight = 28;
 constexpr float addButtonWidth = 170;
-constexpr float missingButtonWidth = 150;
+// The missing button holds a five-digit count (a large library that lost a drive) in every
+// language.
+constexpr float missingButtonWidth = 170;
 constexpr float removeButtonWidth = 220;
 constexpr float buttonGap = 8;
 constexpr float wheelStep = 40;  // logical units per wheel notch
@@ -185,8 +187,10 @@ void LibraryView::layout(const Rect& r) {
                      40};
 
   header.rect = {x0, filterRow.y + filterHeight + 4, cw, headerHeight};
-  statusRect = {x0, std::max(y0 + ch - statusHeight, y0), cw, std::min(ch, statusHeight)};
   const float listTop = header.rect.y + headerHeight;
+  // A view too low for its fields keeps the status line under the header, never over the
+  // filters, even where that runs past the view's bottom.
+  statusRect = {x0, std::max(y0 + ch - statusHeight, listTop), cw, std::min(ch, statusHeight)};
   list.rect = {x0, listTop, cw, std::max(statusRect.y - 8 - listTop, 0.0f)};
   list.scrollBy(0);
   placeTagEditor();

@@ -456,6 +456,29 @@ class AdjustedLibrary final : public core::api::Library {
   core::api::Library& real_;
 };
 
+TEST_F(LibraryViewTest, TheStatusLineNeverStandsOverTheFilters) {
+  // The bars and fields end 222 below the view's top: the menu bar's 40, 12, the search's 48,
+  // 8, the filters' 40, 4 and the header's 30, then the list, 8, the status line's 28 and 12.
+  const struct {
+    float height;
+    float statusTop;
+    float listHeight;
+  } cases[] = {
+      {640, 600, 410},  // the status line 12 above the bottom
+      {222, 182, 0},    // no room for a row: the status line right under the header
+      {150, 182, 0},    // lower still: it stays there, past the bottom, clear of the filters
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    view_->layout({0, 0, 800, c.height});
+    EXPECT_FLOAT_EQ(view_->header.rect.y + view_->header.rect.h, 182);
+    EXPECT_FLOAT_EQ(view_->statusRect.y, c.statusTop);
+    EXPECT_FLOAT_EQ(view_->list.rect.h, c.listHeight);
+    for (const TextField& filter : view_->filterFields)
+      EXPECT_LE(filter.rect.y + filter.rect.h, view_->statusRect.y);
+  }
+}
+
 TEST_F(LibraryViewTest, TheStatusLineJoinsItsPiecesAndShowsOneMessage) {
   holdScans();
   AdjustedLibrary library(*service_);
