@@ -157,6 +157,27 @@ std::optional<std::array<int, 3>> pixelAt(const ShownWindow& shown, int x, int y
   return rgb;
 }
 
+std::optional<std::vector<std::array<int, 3>>> pixelsIn(const ShownWindow& shown, int x, int y,
+                                                       int width, int height) {
+  const ShownWindow window = current(shown);
+  const auto text = runTool({"import", "-window", window.id, "-crop",
+                             std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                 std::to_string(x) + "+" + std::to_string(y),
+                             "-depth", "8", "txt:-"});
+  if (!text) return std::nullopt;
+  // After the header, one line per pixel: "x,y: (r,g,b)  #RRGGBB name".
+  std::vector<std::array<int, 3>> pixels;
+  std::istringstream lines(*text);
+  for (std::string line; std::getline(lines, line);) {
+    std::array<int, 3> rgb{};
+    int px = 0, py = 0;
+    if (std::sscanf(line.c_str(), "%d,%d: (%d,%d,%d", &px, &py, &rgb[0], &rgb[1], &rgb[2]) == 5)
+      pixels.push_back(rgb);
+  }
+  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return std::nullopt;
+  return pixels;
+}
+
 bool saveScreen(const std::filesystem::path& file) {
   std::filesystem::create_directories(file.parent_path());
   return runTool({"import", "-window", "root", file.string()}).has_value();

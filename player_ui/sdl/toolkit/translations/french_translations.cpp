@@ -144,6 +144,9 @@ constexpr TranslationEntry entries[] = {
     {"library.notice.next_start", "s’applique au prochain démarrage"},
     {"deck.cannot_load", "Fichier endommagé ou non pris en charge : {file}"},
     {"deck.file_missing", "Fichier introuvable : {file}"},
+    {"player.notice.no_library", "Impossible d’ouvrir la bibliothèque"},
+    {"player.notice.tap_to_close", "Touchez pour fermer"},
+    {"startup.no_audio", "zel ne peut pas démarrer : impossible d’ouvrir la sortie audio."},
 };
 
 }  // namespace

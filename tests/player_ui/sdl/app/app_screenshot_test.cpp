@@ -109,5 +109,40 @@ TEST_F(AppScreenshotTest, OneWindowAfterLoadingALayout) {
   saveScreen("app_one_window_loaded_layout");
 }
 
+// A library that could not be opened: the reason on the first deck, the only window without a
+// library, on the screens DJs' laptops have, in both window modes and the longest languages.
+TEST_F(AppScreenshotTest, TheReasonForTheMissingLibraryOnTheFirstDeck) {
+  const std::string reason =
+      "the library database was made by another version of zel (schema 3, this one reads 2); delete it and "
+      "add the music folders again";
+  const struct {
+    int width, height;
+    bool oneWindow;
+    Language language;
+  } cases[] = {
+      {1920, 1080, false, Language::english}, {1366, 768, false, Language::english},
+      {1280, 720, false, Language::english},  {1920, 1080, true, Language::english},
+      {1366, 768, true, Language::english},   {1280, 720, true, Language::english},
+      {1280, 720, true, Language::russian},   {1280, 720, false, Language::german},
+  };
+  for (const auto& c : cases) {
+    const std::string name = "library_failure_" + std::string(c.oneWindow ? "one_window_" : "separate_") +
+                             std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
+                             std::string(languageCode(c.language));
+    SCOPED_TRACE(name);
+    AppOptions options = withoutLibrary();
+    options.layoutText = c.oneWindow ? oneWindowLayout(c.width, c.height) : "";
+    std::filesystem::remove(layoutFile());  // the default layout when there is none
+    options.managedDisplay = std::pair{c.width, c.height};
+    if (!start(options)) return;
+    app->translator.setLanguage(c.language);
+    app->showLibraryFailure(reason);
+    ASSERT_TRUE(deck(0).view->messageShown());
+    saveScreen(name);
+    app.reset();
+    TearDown();
+  }
+}
+
 }  // namespace
 }  // namespace zel::player_ui::sdl
