@@ -1,8 +1,9 @@
 // How long File > Analyze all tracks holds the user-interface thread, through the library service
 // on a library of 100,000 unanalysed tracks: two presses in a row, the second while the first
-// batch is still queued (the analysis thread is busy with the first track, a long file, all the
-// while). The goal is one frame, 16 ms, for each press. Also what the database read behind the
-// press costs on its own, and how long the worker then takes to queue both batches.
+// batch is still queued (the analysis thread is busy with the first track all the while: six
+// hours of silence in a sparse file, which takes no room on the disk). The goal is one frame,
+// 16 ms, for each press. Also what the database read behind the press costs on its own, and how
+// long the worker then takes to queue both batches.
 //
 //   build/default/bench/core/library/zel_library_analyze_all_bench [tracks]
 
@@ -13,13 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/library/database.h"
 #include "core/library/library_service.h"
-#include "tests/support/audio_files.h"
 
 namespace zel::core::library {
 namespace {
@@ -28,8 +29,35 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int readRuns = 10;
-// Silence still goes through the whole beat tracker, and compresses to almost nothing.
-constexpr double busySeconds = 1800;
+constexpr std::uint32_t busySeconds = 6 * 3600;  // within the 4 GiB a WAV file can hold
+
+// A 16-bit stereo WAV of silence at 44.1 kHz: its header, and zeros the file system does not store.
+void writeSilentWav(const fs::path& path, std::uint32_t seconds) {
+  const std::uint32_t rate = 44100;
+  const std::uint32_t dataBytes = seconds * rate * 4;
+  std::ofstream file(path, std::ios::binary);
+  const auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  const auto put16 = [&](std::uint16_t v) {
+    file.put(static_cast<char>(v & 0xFF));
+    file.put(static_cast<char>(v >> 8));
+  };
+  file << "RIFF";
+  put32(36 + dataBytes);
+  file << "WAVEfmt ";
+  put32(16);
+  put16(1);  // PCM
+  put16(2);
+  put32(rate);
+  put32(rate * 4);
+  put16(4);
+  put16(16);
+  file << "data";
+  put32(dataBytes);
+  file.close();
+  fs::resize_file(path, 44 + static_cast<std::uintmax_t>(dataBytes));
+}
 
 double msSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -44,8 +72,8 @@ void check(const std::expected<void, std::string>& done) {
   if (!done) fail(done.error());
 }
 
-// The first track is a real, long file; the others are named as tracks are but are never
-// reached while the presses are timed.
+// The first track is the held one; the others are named as tracks are but are never reached
+// while the presses are timed.
 void fill(const fs::path& databasePath, const fs::path& busyFile, int tracks) {
   auto db = Database::open(databasePath);
   if (!db) fail(db.error());
@@ -87,9 +115,8 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::temp_directory_path() / ("zel-analyze-all-bench-" + std::to_string(getpid()));
   fs::create_directories(folder);
   const fs::path databasePath = folder / "library.db";
-  const fs::path busyFile = folder / "long silence.flac";
-  zel::test::writeAudioFile(busyFile, zel::test::silence(static_cast<std::uint64_t>(busySeconds * 44100)),
-                            zel::test::AudioFileType::flac);
+  const fs::path busyFile = folder / "six hours of silence.wav";
+  writeSilentWav(busyFile, busySeconds);
   fill(databasePath, busyFile, trackCount);
 
   std::printf("%d unanalysed tracks\n", trackCount);
