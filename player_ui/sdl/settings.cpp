@@ -85,13 +85,6 @@ bool writablePort(std::string_view port) {
   return !port.empty() && fitsOnALine(port) && port.find('\t') == std::string_view::npos;
 }
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-std::string_view withoutByteOrderMark(std::string_view text) {
-  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
-  return text;
-}
-
 std::string_view withoutCarriageReturn(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
   return line;

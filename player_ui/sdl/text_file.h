@@ -21,6 +21,9 @@ namespace zel::player_ui::sdl {
 std::expected<std::optional<std::string>, std::string> readTextFile(
     const std::filesystem::path& path, std::size_t maxBytes);
 
+// The text without the UTF-8 byte-order mark an editor elsewhere may put before it.
+std::string_view withoutByteOrderMark(std::string_view text);
+
 // Replaces the file at `path` with `text`: written to a new file beside it, synced, read back and
 // renamed over it. An existing file keeps its permission bits; a link stays a link and the file
 // it points to is replaced. On failure the old file is unchanged and the new one removed; the

@@ -38,6 +38,7 @@ TEST(Engine, RendersALongCallbackInChunksOfTheBlockSize) {
     for (const std::uint64_t channels : {2u, 4u}) {
       EngineFixture f(testConfig(channels, c.blockFrames));
       const DeckId deck = f.playingDeck(constantSamples(10000, 0.25f));
+      f.run(240);  // past the start's fade-in
       f.send(api::KeylockCommand{deck, true});  // renders through the stretcher, which records its calls
       f.run(0);
       const std::uint64_t before = f.stretchers[0]->calls;

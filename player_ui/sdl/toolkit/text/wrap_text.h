@@ -1,21 +1,23 @@
 #pragma once
 
-// Text broken into lines that fit a width, for messages longer than one line.
+// Breaking a text into lines that fit a width, for texts that must be read whole where one line
+// has no room (tooltips, the deck's state label). Lines break only at ASCII spaces: a no-break
+// space keeps its neighbours together, as French punctuation needs.
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "player_ui/sdl/toolkit/draw/canvas.h"
+
 namespace zel::player_ui::sdl {
 
-// The width of a piece of text in logical units, as the canvas measures it.
-using TextMeasure = std::function<float(std::string_view)>;
+// The text's words, as many to a line as fit maxWidth (logical units, measured with the canvas's
+// normal font at its current text scale). A word wider than maxWidth stands alone on its line; an
+// empty or blank text gives no line.
+std::vector<std::string> wrapText(Canvas& canvas, std::string_view text, float maxWidth);
 
-// The lines of `text` no wider than maxWidth: broken at blanks, and inside a word (between two
-// UTF-8 characters) only where the word alone is wider, as a long file path is. A line feed
-// always ends a line. Every line holds at least one character, so a width too small for any
-// still gives every character once.
-std::vector<std::string> wrapText(std::string_view text, float maxWidth, const TextMeasure& width);
+// The width of the widest line, logical units; 0 for none.
+float widestLine(Canvas& canvas, const std::vector<std::string>& lines);
 
 }  // namespace zel::player_ui::sdl

@@ -30,18 +30,21 @@ void NoticePanel::fit(Canvas& canvas) {
     return;
   fitted_ = Fitted{rect.w, rect.h, textScale, title, text, hint, textScale, {}, {}, {}};
   const float smallest = std::max(textScale * smallestShare, smallestScale);
-  const TextMeasure measure = [&](std::string_view piece) { return canvas.textWidth(piece); };
   for (float scale = textScale;; scale *= shrinkStep) {
     canvas.setTextScale(scale);
     const float room = std::max(rect.w - 2 * padding * scale, 1.0f);
     fitted_.scale = scale;
-    fitted_.titleLines = wrapText(title, room, measure);
-    fitted_.textLines = wrapText(text, room, measure);
-    fitted_.hintLines = hint.empty() ? std::vector<std::string>{} : wrapText(hint, room, measure);
+    fitted_.titleLines = wrapText(canvas, title, room);
+    fitted_.textLines = wrapText(canvas, text, room);
+    fitted_.hintLines = wrapText(canvas, hint, room);
     const std::size_t lines = fitted_.titleLines.size() + fitted_.textLines.size() + fitted_.hintLines.size();
     // Half a line between the title and the text, and before the hint.
     const float height = (static_cast<float>(lines) + (hint.empty() ? 0.5f : 1.0f)) * canvas.lineHeight();
-    if (height <= rect.h - 2 * padding * scale || scale * shrinkStep < smallest) break;
+    // A word wider than a line (a long path) stands alone on its line: it too must fit.
+    const float widest = std::max({widestLine(canvas, fitted_.titleLines), widestLine(canvas, fitted_.textLines),
+                                   widestLine(canvas, fitted_.hintLines)});
+    const bool fits = height <= rect.h - 2 * padding * scale && widest <= room;
+    if (fits || scale * shrinkStep < smallest) break;
   }
   canvas.setTextScale(textScale);
 }

@@ -2,7 +2,8 @@
 
 // A message laid over part of a view until the user taps it away: a title, a text and a hint,
 // each wrapped into the panel's width and drawn at the owner's text scale, or smaller where that
-// does not fit, so that a long message is read whole instead of cut off. The owning view gives it
+// does not fit (in height, or a word wider than a line), so that a long message is read whole
+// instead of cut off. The owning view gives it
 // its rectangle only while the message shows (an empty one takes no press and draws nothing) and
 // reads and clears the click latch. UI thread only.
 
@@ -21,7 +22,7 @@ class NoticePanel : public Widget {
   void release(Point p) override;
   void draw(Canvas& canvas) override;
 
-  std::string title;  // UTF-8, each may hold line feeds
+  std::string title;  // UTF-8
   std::string text;
   std::string hint;
   Color fill = rgba(0, 0, 0);

@@ -53,6 +53,9 @@ struct AppOptions {
   std::string layoutText{kOneDeckLayout};
   // A display of this size with a window manager, for what only a window manager does.
   std::optional<std::pair<int, int>> managedDisplay;
+  // false: the display of that size has no window manager, and the windows of other tests
+  // never take the focus from this one's.
+  bool windowManager = true;
 };
 
 inline AppOptions withoutLibrary() {
@@ -88,6 +91,9 @@ class AppTest : public ::testing::Test {
                       bool repeat = false);
   static void pushClose(Uint32 windowId);
   static void pushQuit();
+  // The left button pressed (SDL_MOUSEBUTTONDOWN) or let go at the point of the window, in its
+  // logical units.
+  static void pushLeftButton(Uint32 type, Uint32 windowId, Point at);
   // A left click (press and release) at the point of the window, in its logical units.
   static void pushClick(Uint32 windowId, Point at);
   // A click at the centre of a widget of the window.
@@ -99,6 +105,8 @@ class AppTest : public ::testing::Test {
   std::filesystem::path writeTrack(const std::string& name, double seconds = 30);
   // Adds the music folder to the library and waits for its scan; the tracks by path.
   std::vector<core::api::LibraryTrack> scanMusic(std::size_t expected);
+  // After ten frames, the whole screen as <screenshots>/<name>.png, for a person to look at.
+  void saveScreen(const std::string& name);
   // Loads a file of seconds into the deck and starts it; false when it does not play.
   bool startPlaying(DeckWindow& deck, double seconds = 60);
   // Stops a playing deck and waits for the view to see it.

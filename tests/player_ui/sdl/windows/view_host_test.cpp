@@ -205,6 +205,37 @@ TEST_F(ViewHostTest, ACancelReleasesLikeALiftAtItsPosition) {
   }
 }
 
+TEST_F(ViewHostTest, CancellingPressesLetsTheHeldWidgetsGoWithoutAClick) {
+  TextButton cue("CUE");
+  cue.rect = {0, 0, 100, 50};
+  ProbeWidget fader({200, 0, 50, 200});
+  ProbeView view("view", &log);
+  view.widgets = {&cue, &fader};
+  host.addView(&view, std::nullopt, false);
+  host.onPointer(down(kMouse, 10, 10));
+  host.onPointer(down(kFingerA, 220, 100));
+
+  // The mouse's press alone, as when the pointer leaves the window with the button up.
+  host.cancelPresses(kMouse);
+  EXPECT_FALSE(cue.pressed);
+  EXPECT_TRUE(cue.releasedLatch);
+  EXPECT_FALSE(cue.clicked) << "the release is over the button, but no click";
+  EXPECT_EQ(fader.calls.size(), 1u) << "the finger still holds the fader";
+  // Every press, as when the window loses the keyboard focus.
+  host.cancelPresses();
+  ASSERT_EQ(fader.calls.size(), 2u);
+  EXPECT_EQ(fader.calls[1].kind, 'r');
+  EXPECT_FALSE(fader.rect.contains(fader.calls[1].at.x, fader.calls[1].at.y));
+  EXPECT_TRUE(host.router.captures.empty());
+  // The pointers' own ends, when they come, find nothing to end.
+  cue.releasedLatch = false;
+  host.onPointer(up(kMouse, 10, 10));
+  host.onPointer(up(kFingerA, 220, 100));
+  EXPECT_FALSE(cue.releasedLatch);
+  EXPECT_FALSE(cue.clicked);
+  EXPECT_EQ(fader.calls.size(), 2u);
+}
+
 TEST_F(ViewHostTest, APressOutsideEveryWidgetFocusesTheViewAndCapturesNothing) {
   ProbeWidget widget({0, 0, 50, 50});
   ProbeView left("left", &log);
@@ -410,6 +441,42 @@ TEST_F(ViewHostTest, TheTooltipStaysInsideTheWindow) {
     EXPECT_EQ(inside.color, colours.tooltipBackground) << c.name;
     EXPECT_EQ(texts[0].points[0], (Point{c.box.x + 6, c.box.y + 6})) << c.name;
     EXPECT_EQ(texts[0].color, colours.text) << c.name;
+    host.removeView(&view);
+  }
+}
+
+TEST_F(ViewHostTest, ATooltipWiderThanTheWindowIsBrokenIntoLinesInsideIt) {
+  // 27 characters, 216 units: wider than the 188 a 200-unit window leaves inside the box. The
+  // first five words take 184, the last goes to a second line: the box is 196 x 44.
+  const std::string tip = "one two three four five six";
+  struct Case {
+    std::string name;
+    Point pointer;
+    Point box;
+  };
+  const std::vector<Case> cases = {
+      {"moved left to fit", {150, 20}, {4, 40}},
+      {"moved left and above the pointer", {150, 80}, {4, 32}},
+  };
+  const Rect content{0, 0, 200, 100};
+  for (const Case& c : cases) {
+    ProbeWidget widget(content, tip);
+    ProbeView view("view", &log);
+    view.widgets = {&widget};
+    host.addView(&view, std::nullopt, false);
+    host.onPointer(move(kMouse, c.pointer.x, c.pointer.y));
+    frame(content);
+    clock.advance(1s);
+    const RecordingCanvas canvas = frame(content);
+    const std::vector<DrawCall> fills = canvas.ofKind(CallKind::FillRect);
+    const std::vector<DrawCall> texts = canvas.ofKind(CallKind::Text);
+    ASSERT_GE(fills.size(), 2u) << c.name;
+    EXPECT_EQ(fills[fills.size() - 2].rect, (Rect{c.box.x, c.box.y, 196, 44})) << c.name;
+    ASSERT_EQ(texts.size(), 2u) << c.name;
+    EXPECT_EQ(texts[0].text, "one two three four five") << c.name;
+    EXPECT_EQ(texts[0].points[0], (Point{c.box.x + 6, c.box.y + 6})) << c.name;
+    EXPECT_EQ(texts[1].text, "six") << c.name;
+    EXPECT_EQ(texts[1].points[0], (Point{c.box.x + 6, c.box.y + 22})) << c.name;
     host.removeView(&view);
   }
 }

@@ -1,5 +1,5 @@
-// The notice panel: a tap closes it only when it ends inside, and a message too long for the
-// panel at its owner's scale is drawn whole at a smaller one.
+// The notice panel: a tap closes it only when it ends inside, and a message too long or too wide
+// for the panel at its owner's scale is drawn whole at a smaller one.
 
 #include "player_ui/sdl/toolkit/widgets/notice_panel.h"
 
@@ -39,6 +39,8 @@ TEST(NoticePanel, DrawsEveryLineInsideThePanelShrinkingTheTextWhereItMust) {
       // three at 0.729 (seven lines, 82 of the 88 units inside the padding).
       {"a long text smaller",
        "aaaaaaa bbbbbbb ccccccc ddddddd eeeeeee fffffff ggggggg hhhhhhh iiiiiii jjjjjjj kkkkkkk lllllll", 0.729f},
+      // 23 characters: 184 units, wider than the 144 inside the padding; at 0.729, 134 of 148.
+      {"a word wider than the panel smaller", "/home/dj/zel/library.db", 0.729f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
