@@ -144,6 +144,32 @@ std::expected<std::optional<FileInfo>, std::string> Database::fileState(const st
   return state;
 }
 
+std::expected<StoredFiles, std::string> Database::storedFilesBelow(const std::filesystem::path& folder) {
+  const auto text = pathToUtf8(folder);
+  if (!text) return std::unexpected(text.error());
+  // Every path that starts with the folder and a separator: from "<folder>/" up to "<folder>0",
+  // the character after the separator. A range of the path index, read once a scan per folder.
+  std::string first = *text;
+  if (first.empty() || first.back() != '/') first += '/';
+  std::string end = first;
+  end.back() = '/' + 1;
+  auto statement = connection_->prepare(
+      "SELECT id, path, modified, size, missing FROM tracks WHERE path >= ? AND path < ? ORDER BY path");
+  if (!statement) return std::unexpected(statement.error());
+  statement->bindText(1, first).bindText(2, end);
+  StoredFiles files;
+  for (;;) {
+    const auto row = statement->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) break;
+    files.add(statement->columnText(1), {statement->columnInt64(0),
+                                         FileInfo{statement->columnInt64(2), statement->columnInt64(3)},
+                                         statement->columnInt64(4) != 0});
+  }
+  files.finish();
+  return files;
+}
+
 std::expected<void, std::string> Database::upsertTrack(const std::filesystem::path& path, const FileInfo& file,
                                                        const TrackTags& tags, Analysis analysis) {
   const auto text = pathToUtf8(path);
@@ -243,6 +269,15 @@ std::expected<std::vector<api::LibraryTrack>, std::string> Database::query(const
 
 std::expected<std::vector<TrackFile>, std::string> Database::trackFiles() {
   return collectTrackFiles(tracks_.trackFiles);
+}
+
+std::expected<std::vector<TrackFile>, std::string> Database::trackFilesBut(const TrackIdSet& found) {
+  auto statement =
+      connection_->prepare("SELECT id, path, missing FROM tracks WHERE missing = 1 OR NOT in_track_ids(id, ?)");
+  if (!statement) return std::unexpected(statement.error());
+  // The set outlives the statement, which only this call runs.
+  statement->bindPointer(1, const_cast<TrackIdSet*>(&found), TrackIdSet::pointerType);
+  return collectTrackFiles(*statement);
 }
 
 std::expected<void, std::string> Database::setMissing(std::int64_t id, bool missing) {
