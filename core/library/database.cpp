@@ -144,19 +144,11 @@ std::expected<std::optional<FileInfo>, std::string> Database::fileState(const st
   return state;
 }
 
-std::expected<StoredFiles, std::string> Database::storedFilesBelow(const std::filesystem::path& folder) {
-  const auto text = pathToUtf8(folder);
-  if (!text) return std::unexpected(text.error());
-  // Every path that starts with the folder and a separator: from "<folder>/" up to "<folder>0",
-  // the character after the separator. A range of the path index, read once a scan per folder.
-  std::string first = *text;
-  if (first.empty() || first.back() != '/') first += '/';
-  std::string end = first;
-  end.back() = '/' + 1;
-  auto statement = connection_->prepare(
-      "SELECT id, path, modified, size, missing FROM tracks WHERE path >= ? AND path < ? ORDER BY path");
+std::expected<StoredFiles, std::string> Database::storedFiles() {
+  // The rows in the table's order: reading the table straight through takes a third of the time
+  // of a walk of the path index, which looks up each row from there.
+  auto statement = connection_->prepare("SELECT id, path, modified, size, missing FROM tracks");
   if (!statement) return std::unexpected(statement.error());
-  statement->bindText(1, first).bindText(2, end);
   StoredFiles files;
   for (;;) {
     const auto row = statement->step();

@@ -77,8 +77,8 @@ class Database {
 
   // The stored state of the file's track row; none when the path is not stored.
   std::expected<std::optional<FileInfo>, std::string> fileState(const std::filesystem::path& path);
-  // The stored state of every track below the folder, in one query.
-  std::expected<StoredFiles, std::string> storedFilesBelow(const std::filesystem::path& folder);
+  // The stored state of every track, in one query.
+  std::expected<StoredFiles, std::string> storedFiles();
   // Inserts the track, or updates the row of its path keeping id, missing flag and cue point.
   // One change: on failure the row and its waveform stay as they were.
   std::expected<void, std::string> upsertTrack(const std::filesystem::path& path, const FileInfo& file,

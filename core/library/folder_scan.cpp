@@ -100,15 +100,8 @@ bool isAudioName(std::string_view name) {
 }
 
 // Walks one folder; false when the walk must end (a batch could not be committed or begun).
-bool scanFolder(const fs::path& folder, Database& writer, const TagReader& tagReader, ScanCounters counters,
-                const std::atomic<bool>& stop, const ScanHook& hook, Walked& walked) {
-  // Without the stored states every file would count as new: the folder waits for the next scan,
-  // and its tracks are judged by the missing check on their own.
-  const auto stored = writer.storedFilesBelow(folder);
-  if (!stored) {
-    walked.first.record(stored.error());
-    return true;
-  }
+bool scanFolder(const fs::path& folder, const StoredFiles& stored, Database& writer, const TagReader& tagReader,
+                ScanCounters counters, const std::atomic<bool>& stop, const ScanHook& hook, Walked& walked) {
   bool batchFailed = false;
   const std::error_code error = walkFolder(folder, stop, [&](const WalkedEntry& entry) {
     if (!isAudioName(entry.name)) return true;
@@ -120,7 +113,7 @@ bool scanFolder(const fs::path& folder, Database& writer, const TagReader& tagRe
       batchFailed = true;
       return false;
     }
-    if (auto scanned = scanWalkedFile(entry.path, look.info, *stored, writer, tagReader, counters, walked.present);
+    if (auto scanned = scanWalkedFile(entry.path, look.info, stored, writer, tagReader, counters, walked.present);
         !scanned)
       walked.first.record(scanned.error());
     hook();
@@ -218,9 +211,16 @@ ScanOutcome scanFolders(const std::vector<fs::path>& folders, Database& writer, 
   const auto outcome = [&] {
     return ScanOutcome{walked.first.text, std::move(walked.unlisted), std::move(walked.present)};
   };
+  // Without the stored states every file would count as new: the folders wait for the next scan,
+  // and their tracks are judged by the missing check on their own.
+  const auto stored = writer.storedFiles();
+  if (!stored) {
+    walked.first.record(stored.error());
+    return outcome();
+  }
   for (const fs::path& folder : folders) {
     if (stop) break;
-    if (!scanFolder(folder, writer, tagReader, counters, stop, hook, walked)) return outcome();
+    if (!scanFolder(folder, *stored, writer, tagReader, counters, stop, hook, walked)) return outcome();
   }
   if (writer.connection().inTransaction()) {
     if (auto committed = commitWrite(writer.connection()); !committed) walked.first.record(committed.error());

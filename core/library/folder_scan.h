@@ -6,8 +6,8 @@
 //
 // A rescan of an unchanged library is what a DJ waits for at every start, so an unchanged file
 // costs one look at the file system, relative to its open folder, and no query of its own: the
-// stored states of a folder's tracks are read in one query, and the missing check takes the files
-// that the walk found as present without looking at them again.
+// stored states of the tracks are read in one query before the walk, and the missing check takes
+// the files that the walk found as present without looking at them again.
 
 #include <array>
 #include <atomic>
@@ -57,8 +57,8 @@ struct ScanOutcome {
 };
 
 // Walks every folder recursively (directory links are not followed, folders that may not be
-// entered are skipped) and scans each audio file, looking at each once and asking the database
-// for the stored state of each folder's tracks once. A folder that cannot be read is left with
+// entered are skipped) and scans each audio file, looking at each once; the stored states of
+// the tracks are asked of the database once, before the first folder. A folder that cannot be read is left with
 // "cannot read folder <folder>: <reason>" and counted as unlisted; a file that fails is skipped;
 // a failed BEGIN or COMMIT of a batch ends the walk at once.
 ScanOutcome scanFolders(const std::vector<std::filesystem::path>& folders, Database& writer,

@@ -1,6 +1,7 @@
 #include "core/library/stored_files.h"
 
-#include <algorithm>
+#include <bit>
+#include <functional>
 
 namespace zel::core::library {
 
@@ -10,17 +11,23 @@ void StoredFiles::add(std::string_view path, const Track& track) {
 }
 
 void StoredFiles::finish() {
-  const auto byPath = [this](const Entry& a, const Entry& b) { return pathOf(a) < pathOf(b); };
-  // The database hands them over in this order already; checking costs one pass.
-  if (!std::is_sorted(entries_.begin(), entries_.end(), byPath)) std::sort(entries_.begin(), entries_.end(), byPath);
+  slots_.assign(std::bit_ceil(entries_.size() * 2 + 1), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::size_t slot = std::hash<std::string_view>{}(pathOf(entries_[i])) & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(i + 1);
+  }
 }
 
 const StoredFiles::Track* StoredFiles::find(std::string_view path) const {
-  const auto at =
-      std::lower_bound(entries_.begin(), entries_.end(), path,
-                       [this](const Entry& entry, std::string_view wanted) { return pathOf(entry) < wanted; });
-  if (at == entries_.end() || pathOf(*at) != path) return nullptr;
-  return &at->track;
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = std::hash<std::string_view>{}(path) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    const Entry& entry = entries_[slots_[slot] - 1];
+    if (pathOf(entry) == path) return &entry.track;
+  }
+  return nullptr;
 }
 
 }  // namespace zel::core::library

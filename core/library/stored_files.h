@@ -1,7 +1,7 @@
 #pragma once
 
-// The stored state of the tracks below one folder, read in one query and looked up by path, so
-// that a scan asks the database once per folder instead of once per file.
+// The stored state of the library's tracks, read in one query and looked up by path, so that a
+// scan asks the database once instead of once per file.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ class StoredFiles {
     bool missing = false;
   };
 
-  // Paths are the UTF-8 text of the tracks table, added in any order.
+  // Paths are the UTF-8 text of the tracks table, each added once.
   void add(std::string_view path, const Track& track);
   // After the last add.
   void finish();
@@ -39,9 +39,11 @@ class StoredFiles {
     return std::string_view(paths_).substr(entry.offset, entry.length);
   }
 
-  // One buffer for every path instead of a string each: a folder may hold 100,000 tracks.
+  // One buffer for every path instead of a string each: a library may hold 100,000 tracks.
   std::string paths_;
-  std::vector<Entry> entries_;  // by path, once finished
+  std::vector<Entry> entries_;
+  // Open addressing: each slot holds an entry's index + 1, or 0 when free; at most half are used.
+  std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace zel::core::library
