@@ -3,11 +3,11 @@
 #include <mpg123.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <utility>
 
+#include "core/decode/clean_sample.h"
 #include "core/decode/error_text.h"
 
 namespace zel::core::decode {
@@ -31,8 +31,6 @@ void initialiseLibrary() {
   static std::once_flag once;
   std::call_once(once, [] { mpg123_init(); });
 }
-
-float clean(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 // Layer III frames to decode ahead of a seek target, so that the reservoir is full again. A
 // frame may take its main data from up to 511 bytes (255 in MPEG-2 and 2.5) of the frames before
@@ -133,7 +131,9 @@ std::expected<std::unique_ptr<Mpg123Decoder>, std::string> Mpg123Decoder::open(I
   // The header's frame count, or an estimate from the file's size; the scan reads every frame
   // header and makes it exact.
   const off_t frames = mpg123_length(handle);
-  format.frames = frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
+  format.frames = frames > 0 ? plausibleFrames(static_cast<std::uint64_t>(frames), format.sampleRate,
+                                               static_cast<std::uint64_t>(decoder->file_.size()))
+                             : 0;
   if (scan == LengthScan::atOpen) {
     decoder->exactLength();
     if (!decoder->scanned_) return std::unexpected(handleReason(handle));
@@ -188,7 +188,7 @@ std::expected<std::uint64_t, std::string> Mpg123Decoder::read(std::span<float> i
   const std::size_t frames = filled / (2 * sizeof(float));
   if (frames == 0 && formatChanged_)
     return std::unexpected("decoding failed: the stream changes its sample rate");
-  for (std::size_t i = 0; i < 2 * frames; ++i) interleavedStereo[i] = clean(interleavedStereo[i]);
+  for (std::size_t i = 0; i < 2 * frames; ++i) interleavedStereo[i] = cleanSample(interleavedStereo[i]);
   position_ += frames;
   return frames;
 }

@@ -26,4 +26,11 @@ std::optional<std::string> unsupportedReason(const NativeFormat& format);
 // Why a decoder cannot produce this output rate, or nothing when it can.
 std::optional<std::string> unsupportedOutputRate(std::uint32_t sampleRate);
 
+// A header's length when a file of `fileBytes` can hold it, else 0 (not known). A damaged header
+// or an absurd last granule position of an Ogg page claims lengths of millions of seconds, which
+// the deck would show and which overflow when converted to another rate. No track is longer than
+// a day, and none packs more frames into a byte than the most compact FLAC frame of silence
+// does; the end of the data ends a track whose length is not known.
+std::uint64_t plausibleFrames(std::uint64_t frames, std::uint32_t sampleRate, std::uint64_t fileBytes);
+
 }  // namespace zel::core::decode

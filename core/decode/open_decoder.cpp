@@ -1,5 +1,6 @@
 #include "core/decode/open_decoder.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/decode/audio_format.h"
@@ -32,14 +33,14 @@ AudioFormat formatOf(InputFile& file) {
   return detectAudioFormat(head, offset > 0);
 }
 
-// A file whose first read fails, or gives nothing although the file promises frames (a file cut
-// just after its header), would load as a track of silence: it is refused instead. The reader
-// goes back to the start after the test.
+// A file whose first read fails, or gives nothing (a file cut just after its header, a WAV whose
+// data chunk is empty), would load as a track of silence or of no frames at all, which a deck
+// would show as loaded: it is refused instead. The reader goes back to the start after the test.
 std::expected<void, std::string> checkFirstRead(api::Decoder& decoder) {
   std::vector<float> block(2 * firstReadFrames);
   auto got = decoder.read(block);
   if (!got) return std::unexpected(got.error());
-  if (*got == 0 && decoder.length() != 0) return std::unexpected("decoding failed: no audio data");
+  if (*got == 0) return std::unexpected("decoding failed: no audio data");
   return decoder.seek(0);
 }
 
@@ -55,9 +56,11 @@ std::expected<std::unique_ptr<api::Decoder>, std::string> openNative(InputFile f
   return std::unique_ptr<api::Decoder>(std::move(*reader));
 }
 
+// At `sampleRate`, or at the file's own rate when none is given.
 std::expected<std::unique_ptr<api::Decoder>, std::string> openAtRate(
-    const std::filesystem::path& path, std::uint32_t sampleRate, LengthScan lengthScan) {
-  if (auto reason = unsupportedOutputRate(sampleRate)) return std::unexpected(*reason);
+    const std::filesystem::path& path, std::optional<std::uint32_t> sampleRate, LengthScan lengthScan) {
+  if (sampleRate)
+    if (auto reason = unsupportedOutputRate(*sampleRate)) return std::unexpected(*reason);
   auto file = InputFile::open(path);
   if (!file) return std::unexpected(file.error());
 
@@ -72,8 +75,8 @@ std::expected<std::unique_ptr<api::Decoder>, std::string> openAtRate(
       break;
     case AudioFormat::unknown: return std::unexpected("not a WAV, FLAC, Ogg Vorbis or MP3 file");
   }
-  if (!native || fileRate == sampleRate) return native;
-  auto converted = SoxrDecoder::make(std::move(*native), fileRate, sampleRate);
+  if (!native || !sampleRate || fileRate == *sampleRate) return native;
+  auto converted = SoxrDecoder::make(std::move(*native), fileRate, *sampleRate);
   if (!converted) return std::unexpected(converted.error());
   return std::unique_ptr<api::Decoder>(std::move(*converted));
 }
@@ -83,6 +86,13 @@ std::expected<std::unique_ptr<api::Decoder>, std::string> openAtRate(
 std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoder(
     const std::filesystem::path& path, std::uint32_t sampleRate, LengthScan lengthScan) {
   auto decoder = openAtRate(path, sampleRate, lengthScan);
+  if (!decoder) return std::unexpected("cannot decode " + path.native() + ": " + decoder.error());
+  return decoder;
+}
+
+std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoderAtFileRate(
+    const std::filesystem::path& path, LengthScan lengthScan) {
+  auto decoder = openAtRate(path, std::nullopt, lengthScan);
   if (!decoder) return std::unexpected("cannot decode " + path.native() + ": " + decoder.error());
   return decoder;
 }

@@ -17,12 +17,17 @@ namespace zel::core::decode {
 
 // Fails with "cannot decode <path>: <reason>"; the path is shown as its own bytes. The first
 // frames are decoded once before the decoder is returned (standing at frame 0 again): a file whose
-// first read fails, or gives no audio although its length is known, is refused with the read's
-// "decoding failed: ..." as the reason ("decoding failed: no audio data" for the latter). With
+// first read fails, or gives no audio, is refused with the read's "decoding failed: ..." as the
+// reason ("decoding failed: no audio data" for the latter). With
 // `LengthScan::later` an MP3 opens without reading every frame header: its length is an estimate
 // until `exactLength` is called.
 std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoder(
     const std::filesystem::path& path, std::uint32_t sampleRate,
     LengthScan lengthScan = LengthScan::atOpen);
+
+// The same at the file's own rate, without conversion: for telling whether two files hold the
+// same audio, sample for sample.
+std::expected<std::unique_ptr<api::Decoder>, std::string> openDecoderAtFileRate(
+    const std::filesystem::path& path, LengthScan lengthScan = LengthScan::atOpen);
 
 }  // namespace zel::core::decode

@@ -35,12 +35,20 @@ class SndfileDecoder final : public api::Decoder {
 
   std::uint32_t sampleRate() const { return format_.sampleRate; }
 
+  // What the library reads: the file, with the ids of the chunks it must not take at these
+  // offsets shown as "JUNK" (a WAV file's surplus data chunks, see the .cpp).
+  struct Input {
+    InputFile file;
+    std::vector<std::uint64_t> hiddenChunkIds;  // byte offsets
+  };
+
  private:
-  explicit SndfileDecoder(InputFile file) : file_(std::move(file)) {}
+  explicit SndfileDecoder(InputFile file) : input_{std::move(file), {}} {}
 
   static constexpr std::size_t blockFrames = 4096;  // frames per library read
 
-  InputFile file_;  // the library reads through it; lives at a fixed address with the decoder
+  Input input_;  // lives at a fixed address with the decoder
+  InputFile& file_ = input_.file;
   sf_private_tag* sndfile_ = nullptr;
   NativeFormat format_;
   std::optional<StereoMix> mix_;

@@ -1,15 +1,14 @@
 #include "core/decode/stereo_mix.h"
 
 #include <array>
-#include <cmath>
+
+#include "core/decode/clean_sample.h"
 
 namespace zel::core::decode {
 
 namespace {
 
 using enum ChannelRole;
-
-float clean(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 std::vector<ChannelRole> rolesFrom(std::span<const ChannelRole> order, std::uint32_t channels) {
   std::vector<ChannelRole> roles(channels, unknown);
@@ -68,13 +67,13 @@ StereoMix StereoMix::vorbisOrder(std::uint32_t channels) {
 void StereoMix::mixInterleaved(const float* input, std::size_t frames, float* stereo) const {
   const std::size_t count = leftGain_.size();
   if (count == 2 && leftGain_[0] == 1 && rightGain_[1] == 1) {
-    for (std::size_t i = 0; i < 2 * frames; ++i) stereo[i] = clean(input[i]);
+    for (std::size_t i = 0; i < 2 * frames; ++i) stereo[i] = cleanSample(input[i]);
     return;
   }
   for (std::size_t f = 0; f < frames; ++f) {
     float l = 0, r = 0;
     for (std::size_t c = 0; c < count; ++c) {
-      const float v = clean(input[f * count + c]);
+      const float v = cleanSample(input[f * count + c]);
       l += v * leftGain_[c];
       r += v * rightGain_[c];
     }
@@ -88,7 +87,7 @@ void StereoMix::mixPlanar(const float* const* input, std::size_t frames, float* 
   for (std::size_t f = 0; f < frames; ++f) {
     float l = 0, r = 0;
     for (std::size_t c = 0; c < count; ++c) {
-      const float v = clean(input[c][f]);
+      const float v = cleanSample(input[c][f]);
       l += v * leftGain_[c];
       r += v * rightGain_[c];
     }

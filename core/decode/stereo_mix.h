@@ -3,8 +3,8 @@
 // Turns a file's channels into stereo: mono is duplicated, stereo passes unchanged, and more
 // channels are mixed down by where each one sits (left side, right side, centre; the
 // low-frequency channel is left out), each side scaled so that it cannot exceed the loudest
-// input. Values that are not finite (from a broken float file or a decoder fed garbage) become
-// silence, so that nothing downstream ever sees a NaN.
+// input. Every input sample is cleaned first (clean_sample.h): what is not finite becomes
+// silence and huge values are bounded, so nothing downstream ever sees a NaN or overflows.
 
 #include <cstddef>
 #include <cstdint>

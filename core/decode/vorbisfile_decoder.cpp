@@ -78,7 +78,10 @@ std::expected<std::unique_ptr<VorbisfileDecoder>, std::string> VorbisfileDecoder
       return std::unexpected("chained streams of different formats are not supported");
   }
   const ogg_int64_t total = ov_seekable(vorbis) ? ov_pcm_total(vorbis, -1) : OV_EINVAL;
-  format.frames = total > 0 ? static_cast<std::uint64_t>(total) : 0;
+  // The total is the last page's granule position, which nothing checks against the data.
+  format.frames = total > 0 ? plausibleFrames(static_cast<std::uint64_t>(total), format.sampleRate,
+                                              static_cast<std::uint64_t>(decoder->file_.size()))
+                            : 0;
   decoder->mix_.emplace(StereoMix::vorbisOrder(format.channels));
   // A failed file read that the library got over while opening is no failure of the stream.
   decoder->file_.clearError();

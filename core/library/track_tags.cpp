@@ -7,12 +7,16 @@
 #include <taglib/mpegfile.h>
 #include <taglib/tag.h>
 #include <taglib/tdebuglistener.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tstring.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <optional>
 #include <string_view>
 
+#include "core/library/audio_fingerprint.h"
+#include "core/library/edited_copy.h"
 #include "core/library/path_text.h"
 
 namespace zel::core::library {
@@ -36,6 +40,9 @@ void silenceTagLib() {
 std::string utf8(const TagLib::String& text) { return text.to8Bit(true); }
 
 TagLib::String tagText(const std::string& text) { return TagLib::String(text, TagLib::String::UTF8); }
+
+// A year of 0 or less clears the year.
+unsigned writtenYear(std::int32_t year) { return year > 0 ? static_cast<unsigned>(year) : 0u; }
 
 // An MPEG file with an ID3v1 tag and neither an ID3v2 nor an APE tag: such files often carry
 // their real genre as the ID3v1 comment, since the ID3v1 genre is only a number from a fixed
@@ -76,6 +83,63 @@ std::string trimSpaces(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+// What the tag writer accepts: a file with a tag and a length.
+bool isEditable(const TagLib::FileRef& file) {
+  return !file.isNull() && file.tag() != nullptr && file.audioProperties() != nullptr &&
+         file.audioProperties()->lengthInMilliseconds() > 0;
+}
+
+// The edited copy of a file, shown to the tag library under the original's name: the library
+// tells a file's type by its name's extension, which the copy's name hides from the folder scan.
+class CopyStream final : public TagLib::FileStream {
+ public:
+  CopyStream(const std::filesystem::path& copy, std::string typeName)
+      : TagLib::FileStream(copy.c_str()), typeName_(std::move(typeName)) {}
+  TagLib::FileName name() const override { return typeName_.c_str(); }
+
+ private:
+  std::string typeName_;
+};
+
+std::expected<void, std::string> saveTags(const std::filesystem::path& copy, const std::string& typeName,
+                                          const api::LibraryTagChange& change) {
+  CopyStream stream(copy, typeName);
+  TagLib::FileRef file(&stream, true, TagLib::AudioProperties::Fast);
+  if (!isEditable(file)) return std::unexpected("not a readable audio file");
+
+  // Saving such a file adds an ID3v2 tag, under which the comment rule no longer applies; the
+  // genre the library shows would silently turn into the ID3v1 number's name. Carry it over.
+  const auto commentGenre = id3v1CommentGenre(file.file());
+
+  TagLib::Tag* tag = file.tag();
+  if (change.artist) tag->setArtist(tagText(*change.artist));
+  if (change.title) tag->setTitle(tagText(*change.title));
+  if (change.album) tag->setAlbum(tagText(*change.album));
+  if (change.genre) tag->setGenre(tagText(*change.genre));
+  if (change.year) tag->setYear(writtenYear(*change.year));
+  if (commentGenre && !change.genre) {
+    // Only into the new ID3v2 tag: the ID3v1 tag keeps its own genre number and comment.
+    auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file.file());
+    mpeg->ID3v2Tag(true)->setGenre(*commentGenre);
+  }
+  if (!file.save()) return std::unexpected("the file cannot be saved");
+  return {};
+}
+
+// Whether every field of the change reads back from the copy as it was written.
+bool readsBackAs(const std::filesystem::path& copy, const std::string& typeName, const api::LibraryTagChange& change) {
+  CopyStream stream(copy, typeName);
+  const TagLib::FileRef file(&stream, false);
+  const TagLib::Tag* tag = file.isNull() ? nullptr : file.tag();
+  if (tag == nullptr) return false;
+  const auto same = [](const std::optional<std::string>& wanted, const TagLib::String& read) {
+    return !wanted || utf8(read) == *wanted;
+  };
+  return same(change.artist, tag->artist()) && same(change.title, tag->title()) &&
+         same(change.album, tag->album()) && same(change.genre, tag->genre()) &&
+         (!change.year || tag->year() == writtenYear(*change.year));
+}
+
 }  // namespace
 
 TrackTags readTags(const std::filesystem::path& path) {
@@ -99,29 +163,31 @@ TrackTags readTags(const std::filesystem::path& path) {
 
 std::expected<void, std::string> writeTags(const std::filesystem::path& path, const api::LibraryTagChange& change) {
   silenceTagLib();
-  const std::string failing = "cannot write tags of " + displayPath(path);
-  TagLib::FileRef file(path.c_str(), true, TagLib::AudioProperties::Fast);
-  if (file.isNull() || file.tag() == nullptr || file.audioProperties() == nullptr ||
-      file.audioProperties()->lengthInMilliseconds() <= 0)
-    return std::unexpected(failing + ": not a readable audio file");
+  const auto failure = [&](const std::string& why) {
+    return std::unexpected("cannot write tags of " + displayPath(path) + ": " + why);
+  };
+  if (!isEditable(TagLib::FileRef(path.c_str(), true, TagLib::AudioProperties::Fast)))
+    return failure("not a readable audio file");
+  // A file the user may not write is refused as before, although its folder alone would let a
+  // copy take its place.
+  if (::access(path.c_str(), W_OK) != 0) return failure("the file cannot be saved");
+  const auto before = fingerprintOf(path);
+  if (!before) return failure("not a readable audio file");
 
-  // Saving such a file adds an ID3v2 tag, under which the comment rule no longer applies; the
-  // genre the library shows would silently turn into the ID3v1 number's name. Carry it over.
-  const auto commentGenre = id3v1CommentGenre(file.file());
-
-  TagLib::Tag* tag = file.tag();
-  if (change.artist) tag->setArtist(tagText(*change.artist));
-  if (change.title) tag->setTitle(tagText(*change.title));
-  if (change.album) tag->setAlbum(tagText(*change.album));
-  if (change.genre) tag->setGenre(tagText(*change.genre));
-  if (change.year) tag->setYear(*change.year > 0 ? static_cast<unsigned>(*change.year) : 0u);
-  if (commentGenre && !change.genre) {
-    // Only into the new ID3v2 tag: the ID3v1 tag keeps its own genre number and comment.
-    auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file.file());
-    mpeg->ID3v2Tag(true)->setGenre(*commentGenre);
-  }
-
-  if (!file.save()) return std::unexpected(failing + ": the file cannot be saved");
+  // The tags go into a copy; the original is replaced only once the copy is on disk, plays as the
+  // original did and reads back as written. A full disk, a kill or a tag library that damages a
+  // file (a FLAC file with bytes between its metadata and its audio, a short Ogg file, an MP3 with
+  // junk) then leave the original as it was.
+  auto copy = EditedCopy::make(path);
+  if (!copy) return failure(copy.error());
+  // The type the file was opened as above.
+  const std::string typeName = path.filename().native();
+  if (auto saved = saveTags(copy->path(), typeName, change); !saved) return failure(saved.error());
+  if (auto synced = copy->sync(); !synced) return failure(synced.error());
+  const auto after = fingerprintOf(copy->path());
+  if (!after || *after != *before) return failure("the edited file would not play as before");
+  if (!readsBackAs(copy->path(), typeName, change)) return failure("the tags do not read back as written");
+  if (auto replaced = copy->replaceOriginal(); !replaced) return failure(replaced.error());
   return {};
 }
 

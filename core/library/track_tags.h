@@ -31,8 +31,11 @@ using TagWriter =
 // name where the tags gave none.
 TrackTags readTags(const std::filesystem::path& path);
 
-// Writes the present fields of the change into the file; "cannot write tags of <path>: ..." when
-// the file is not a readable audio file or cannot be saved.
+// Writes the present fields of the change into the file, never in place: into a copy beside it
+// that replaces it once the copy is on disk, decodes to the same samples and reads back as
+// written (edited_copy.h). Fails with "cannot write tags of <path>: <why>", the file unchanged:
+// "not a readable audio file", "the file cannot be saved", "the edited file would not play as
+// before", "the tags do not read back as written", or the copy's own reasons (a full disk).
 std::expected<void, std::string> writeTags(const std::filesystem::path& path, const api::LibraryTagChange& change);
 
 // Artist and title from a file name "Artist - Title.ext" (underscores read as spaces); a name

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "core/api/file_descriptor.h"
+
 namespace zel::player_ui::sdl {
 
 namespace {
@@ -18,27 +20,7 @@ std::string tooLarge(std::size_t maxBytes) {
   return "the file is larger than " + std::to_string(maxBytes) + " bytes";
 }
 
-// Closes the descriptor on every return path.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-  // close reports what a delayed write-back found (a full disk, an I/O error).
-  int release() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
+using core::api::FileDescriptor;
 
 std::expected<std::string, std::string> readAll(int fd, std::size_t maxBytes) {
   std::string text;

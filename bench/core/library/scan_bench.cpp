@@ -4,7 +4,9 @@
 // - a rescan of unchanged files, for each size given (by default 10,000), in milliseconds and
 //   microseconds a file; the goal is 30 ms for 10,000 files and 0.3 s for 100,000 (a peer
 //   rescans 10,000 in 37-48 ms);
-// - the analysis of a 3-minute track per format, as a multiple of real time.
+// - the analysis of a 3-minute track per format, as a multiple of real time;
+// - a title edit of a 3-minute track per format (milliseconds): the edit goes into a copy that is
+//   decoded whole, as the original is, before it replaces the original.
 //
 //   build/default/bench/core/library/zel_library_scan_bench [files...] [cache folder]
 //   build/default/bench/core/library/zel_library_scan_bench 1000 10000 100000
@@ -25,6 +27,7 @@
 
 #include "core/library/library_service.h"
 #include "core/library/track_analysis.h"
+#include "core/library/track_tags.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -172,6 +175,31 @@ void analysis(const fs::path& cache) {
   }
 }
 
+void tagEdit(const fs::path& cache) {
+  const AudioFileType types[] = {AudioFileType::wav, AudioFileType::flac, AudioFileType::oggVorbis,
+                                 AudioFileType::mp3};
+  zel::test::TempDir dir;
+  for (const AudioFileType type : types) {
+    // The analysis wrote these; each run edits a fresh copy.
+    const std::string name = "clicks-124" + std::string(zel::test::extensionOf(type));
+    std::vector<double> milliseconds;
+    for (int run = 0; run < runs; ++run) {
+      const fs::path path = dir.file(std::to_string(run) + name);
+      fs::copy_file(cache / "analysis" / name, path, fs::copy_options::overwrite_existing);
+      const auto start = Clock::now();
+      const auto written = writeTags(path, {.title = "Edited Title " + std::to_string(run)});
+      milliseconds.push_back(1000 * secondsSince(start));
+      if (!written) {
+        std::fprintf(stderr, "%s\n", written.error().c_str());
+        std::exit(1);
+      }
+    }
+    std::printf("title edit of a 3-minute %s track (%.1f MB): %.0f ms (median of %d)\n",
+                std::string(zel::test::nameOf(type)).c_str(),
+                static_cast<double>(fs::file_size(cache / "analysis" / name)) / 1e6, median(milliseconds), runs);
+  }
+}
+
 }  // namespace
 }  // namespace zel::core::library
 
@@ -191,5 +219,6 @@ int main(int argc, char** argv) {
   zel::core::library::firstScan(cache);
   for (const int files : sizes) zel::core::library::rescan(cache, files);
   zel::core::library::analysis(cache);
+  zel::core::library::tagEdit(cache);
   return 0;
 }

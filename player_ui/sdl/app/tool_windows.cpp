@@ -82,7 +82,9 @@ bool SdlApp::openOneWindow(const MdiLayout& part) {
     width = kOneWindowWidth;
     height = kOneWindowHeight;
     if (const auto usable = primaryUsableBounds()) {
-      width = std::min(width, usable->w);
+      // A display lower than the default window (a laptop's) gives it its whole width: there
+      // the panes put the library beside the decks, which needs the room.
+      width = usable->h < height ? usable->w : std::min(width, usable->w);
       height = std::min(height, usable->h);
     }
   }

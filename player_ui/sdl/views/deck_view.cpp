@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/text/time_texts.h"
+#include "player_ui/sdl/toolkit/text/wrap_text.h"
 #include "player_ui/sdl/views/pitch_scale.h"
 
 namespace zel::player_ui::sdl {
@@ -42,6 +45,10 @@ constexpr Color amber = rgba(255, 225, 0);
 constexpr Color playingGreen = rgba(40, 215, 70);
 constexpr Color stoppedRed = rgba(225, 40, 40);
 constexpr float panelRadius = 6;
+// A state label too wide for its field shrinks in the fonts' steps of text scale, never below the
+// smallest share of the view's scale.
+constexpr float stateScaleStep = 0.05f;
+constexpr float smallestStateScale = 0.5f;
 
 // Everything is placed on a 380 x 514 grid scaled to the view.
 constexpr float gridWidth = 380;
@@ -533,9 +540,7 @@ void DeckView::draw(Canvas& canvas) {
   canvas.setTextScale(textScale_);
   drawDisplay(canvas);
   waveform_.draw(canvas);
-  const float stateY = stateRect_.y + (stateRect_.h - canvas.lineHeight()) / 2;
-  canvas.drawTextFitted({stateRect_.x, stateY}, stateText(),
-                        status.playing ? playingGreen : stoppedRed, stateRect_.w);
+  drawState(canvas);
   for (Widget* w : std::initializer_list<Widget*>{&cueButton_, &playButton_, &loadButton_,
                                                   &bendDownButton_, &bendUpButton_, &keylockButton_,
                                                   &pitchFader_, &volumeFader_, &headphoneButton_,
@@ -545,6 +550,33 @@ void DeckView::draw(Canvas& canvas) {
   drawTextMiddle(canvas, headphoneLabelRect_, "Head", palette().labelText);
   drawInfo(canvas);
   cueLoadBox.draw(canvas);
+}
+
+// The state label is read at a glance and never cut: a text wider than the field is broken into
+// lines, and made smaller when one word alone is still too wide.
+void DeckView::drawState(Canvas& canvas) {
+  const std::string text = stateText();
+  const std::vector<std::string> lines = wrapText(canvas, text, stateRect_.w);
+  const float widest = widestLine(canvas, lines);
+  if (widest > stateRect_.w) {
+    // Widths follow the text scale, which the fonts keep in steps: the step the measured width
+    // asks for, or the one below it when the font's rounding still leaves the word too wide.
+    // Found directly rather than tried step by step, so a frame makes at most two font sizes.
+    const float smallest = textScale_ * smallestStateScale;
+    const float wanted = std::floor(textScale_ * stateRect_.w / widest / stateScaleStep);
+    const float scale = std::max(wanted * stateScaleStep, smallest);
+    canvas.setTextScale(scale);
+    if (widestLine(canvas, lines) > stateRect_.w)
+      canvas.setTextScale(std::max(scale - stateScaleStep, smallest));
+  }
+  const float line = canvas.lineHeight();
+  const Color color = status.playing ? playingGreen : stoppedRed;
+  float y = stateRect_.y + (stateRect_.h - line * static_cast<float>(lines.size())) / 2;
+  for (const std::string& part : lines) {
+    canvas.drawTextFitted({stateRect_.x, y}, part, color, stateRect_.w);
+    y += line;
+  }
+  canvas.setTextScale(textScale_);
 }
 
 void DeckView::drawDisplay(Canvas& canvas) {

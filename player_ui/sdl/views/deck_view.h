@@ -123,6 +123,7 @@ class DeckView final : public View {
   float faderPitch();
 
   bool nearCue() const;
+  void drawState(Canvas& canvas);
   void drawDisplay(Canvas& canvas);
   void drawTime(Canvas& canvas);
   void drawInfo(Canvas& canvas);

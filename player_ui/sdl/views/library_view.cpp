@@ -32,7 +32,9 @@ constexpr float filterHeight = 40;
 constexpr float headerHeight = 30;
 constexpr float statusHeight = 28;
 constexpr float addButtonWidth = 170;
-constexpr float missingButtonWidth = 150;
+// The missing button holds a five-digit count (a large library that lost a drive) in every
+// language.
+constexpr float missingButtonWidth = 170;
 constexpr float removeButtonWidth = 220;
 constexpr float buttonGap = 8;
 constexpr float wheelStep = 40;  // logical units per wheel notch
@@ -185,8 +187,10 @@ void LibraryView::layout(const Rect& r) {
                      40};
 
   header.rect = {x0, filterRow.y + filterHeight + 4, cw, headerHeight};
-  statusRect = {x0, std::max(y0 + ch - statusHeight, y0), cw, std::min(ch, statusHeight)};
   const float listTop = header.rect.y + headerHeight;
+  // A view too low for its fields keeps the status line under the header, never over the
+  // filters, even where that runs past the view's bottom.
+  statusRect = {x0, std::max(y0 + ch - statusHeight, listTop), cw, std::min(ch, statusHeight)};
   list.rect = {x0, listTop, cw, std::max(statusRect.y - 8 - listTop, 0.0f)};
   list.scrollBy(0);
   placeTagEditor();
@@ -249,10 +253,13 @@ void LibraryView::tick() {
   const bool queryChanged = !lastQuery || *lastQuery != query;
   const bool errorChanged = status.lastError != lastLibraryError;
   const bool scanDue = status.scanning && clock() - lastQueryTime >= scanRequeryInterval;
-  if (queryChanged || status.revision != lastRevision || errorChanged || scanDue)
+  // The status was read after the edit's job was posted, so none pending means it has run.
+  const bool tagEditDone = tagEditShown && status.pendingJobs == 0;
+  if (queryChanged || status.revision != lastRevision || errorChanged || scanDue || tagEditDone)
     runQuery(query, !queryChanged);
   lastRevision = status.revision;
   lastLibraryError = status.lastError;
+  if (tagEditDone) tagEditShown = false;
 
   updateStatusLine(status);
   placeTagEditor();
@@ -564,8 +571,10 @@ void LibraryView::commitTagEdit() {
     errorKey = "library.error.year";
     return;
   }
-  if (const auto row = rowOfTrack(edit.trackId))
+  if (const auto row = rowOfTrack(edit.trackId)) {
     list.replaceRow(*row, withTagChange(list.rows[*row], *change));
+    tagEditShown = true;
+  }
   errorKey = {};
   library.updateTags(edit.trackId, *change);
 }

@@ -158,6 +158,9 @@ class LibraryView : public View {
   // The library's lastError seen last tick: a failed job bumps no revision, so a change of it is
   // what tells that a tag edit shown in the list was not stored.
   std::string lastLibraryError;
+  // A tag edit is shown in the list before its job has run. Once the jobs have drained the list
+  // is queried again: a second failure with the same text as the first changes no error.
+  bool tagEditShown = false;
 
  private:
   void chooseMenuEntry(int id);

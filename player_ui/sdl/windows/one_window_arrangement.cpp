@@ -6,6 +6,8 @@ namespace zel::player_ui::sdl {
 namespace {
 
 constexpr float kGap = 6;  // the margin around the panes and the gap between two of them
+// The least height of the panes under the players when the library stands between them.
+constexpr float kLeastBelowPlayers = 150;
 
 // One pane of the row: a player (by index) or the middle item between the first two players.
 struct RowItem {
@@ -21,26 +23,27 @@ std::vector<RowItem> rowItems(std::size_t players, bool middle) {
   return items;
 }
 
-}  // namespace
+// The horizontal beat view's band at the top: a third of the height at most. Gives the height
+// it takes, gap included.
+float placeBeatsBand(const Rect& area, const PaneCounts& counts, const PaneSizes& sizes,
+                     OneWindowArrangement& result) {
+  if (!counts.beats || counts.beatsVertical) return 0;
+  const float band = std::max(std::min((area.h - 2 * kGap) / 3, sizes.bandHeight), 0.0f);
+  result.beats = Rect{area.x + kGap, area.y + kGap, std::max(area.w - 2 * kGap, 0.0f), band};
+  return band + kGap;
+}
 
-OneWindowArrangement arrangeOneWindow(const Rect& area, const PaneCounts& counts,
-                                      const PaneSizes& sizes) {
+OneWindowArrangement standardTiling(const Rect& area, const PaneCounts& counts,
+                                    const PaneSizes& sizes) {
   OneWindowArrangement result;
-  const bool beatsOnTop = counts.beats && !counts.beatsVertical;
   const bool beatsInRow = counts.beats && counts.beatsVertical;
   // The vertical beat view is as wide as the beats band is high.
   const float middleWidth = counts.mixer ? sizes.mixerWidth : sizes.bandHeight;
 
   const float left = area.x + kGap;
   const float usableWidth = std::max(area.w - 2 * kGap, 0.0f);
-  float top = area.y + kGap;
-  float used = 0;
-  if (beatsOnTop) {
-    const float band = std::max(std::min((area.h - 2 * kGap) / 3, sizes.bandHeight), 0.0f);
-    result.beats = Rect{left, top, usableWidth, band};
-    top += band + kGap;
-    used = band + kGap;
-  }
+  const float used = placeBeatsBand(area, counts, sizes, result);
+  float top = area.y + kGap + used;
 
   const std::size_t players = static_cast<std::size_t>(counts.players);
   const std::vector<RowItem> items = rowItems(players, counts.mixer || beatsInRow);
@@ -97,6 +100,98 @@ OneWindowArrangement arrangeOneWindow(const Rect& area, const PaneCounts& counts
     result.playlist = Rect{left, top, usableWidth, bandHeight};
   }
   return result;
+}
+
+// The vertical beat view under the first player and the playlist under the last, down to the
+// bottom margin; one player has them share the room under it.
+void placeUnderPlayers(const PaneCounts& counts, float bottom, OneWindowArrangement& result) {
+  const Rect first = result.players.front();
+  const Rect last = result.players.back();
+  const float top = first.y + first.h + kGap;
+  const float height = std::max(bottom - top, 0.0f);
+  const bool beats = counts.beats && counts.beatsVertical;
+  if (beats && counts.playlist && result.players.size() == 1) {
+    const float half = std::max((first.w - kGap) / 2, 0.0f);
+    result.beats = Rect{first.x, top, half, height};
+    result.playlist = Rect{first.x + half + kGap, top, half, height};
+    return;
+  }
+  if (beats) result.beats = Rect{first.x, top, first.w, height};
+  if (counts.playlist) result.playlist = Rect{last.x, top, last.w, height};
+}
+
+// Player 0, the middle column with the mixer over the library, then players 1 to n - 1; under
+// the players the vertical beat view (under the first) and the playlist (under the last).
+OneWindowArrangement libraryBetweenPlayers(const Rect& area, const PaneCounts& counts,
+                                           const PaneSizes& sizes) {
+  OneWindowArrangement result;
+  const float left = area.x + kGap;
+  const float usableWidth = std::max(area.w - 2 * kGap, 0.0f);
+  const float top = area.y + kGap + placeBeatsBand(area, counts, sizes, result);
+  const float bottom = area.y + area.h - kGap;
+  const float columnHeight = std::max(bottom - top, 0.0f);
+  const bool beatsBelow = counts.beats && counts.beatsVertical;
+  const bool anythingBelow = beatsBelow || counts.playlist;
+
+  const std::size_t players = static_cast<std::size_t>(counts.players);
+  const float gaps = static_cast<float>(players) * kGap;  // players + 1 columns
+  const float rowRoom = anythingBelow ? columnHeight - kGap - kLeastBelowPlayers : columnHeight;
+  const float scale = std::max(
+      std::min({1.0f,
+                std::max(usableWidth - gaps - sizes.libraryLeastWidth, 0.0f) /
+                    (static_cast<float>(players) * sizes.playerWidth),
+                std::max(rowRoom, 0.0f) / sizes.playerHeight}),
+      0.0f);
+  const float playerWidth = scale * sizes.playerWidth;
+  const float playerHeight = scale * sizes.playerHeight;
+  const float middleWidth =
+      std::max(usableWidth - gaps - static_cast<float>(players) * playerWidth, 0.0f);
+
+  result.players.resize(players);
+  float x = left;
+  float middleX = left;
+  for (std::size_t i = 0; i < players; ++i) {
+    result.players[i] = Rect{x, top, playerWidth, playerHeight};
+    x += playerWidth + kGap;
+    if (i == 0) {
+      middleX = x;
+      x += middleWidth + kGap;
+    }
+  }
+
+  float libraryTop = top;
+  if (counts.mixer) {
+    const float mixerHeight = std::max(
+        std::min(sizes.mixerHeight * std::min(1.0f, middleWidth / sizes.mixerWidth),
+                 columnHeight - kGap - sizes.libraryLeastHeight),
+        0.0f);
+    result.mixer = Rect{middleX, top, middleWidth, mixerHeight};
+    libraryTop += mixerHeight + kGap;
+  }
+  result.library = Rect{middleX, libraryTop, middleWidth, std::max(bottom - libraryTop, 0.0f)};
+
+  placeUnderPlayers(counts, bottom, result);
+  return result;
+}
+
+// The scale of the smaller of the players and the mixer, against their preferred sizes.
+float rowScale(const OneWindowArrangement& a, const PaneSizes& sizes) {
+  float scale = a.players.empty() ? 1.0f : a.players.front().w / sizes.playerWidth;
+  if (a.mixer) scale = std::min(scale, a.mixer->h / sizes.mixerHeight);
+  return scale;
+}
+
+}  // namespace
+
+OneWindowArrangement arrangeOneWindow(const Rect& area, const PaneCounts& counts,
+                                      const PaneSizes& sizes) {
+  OneWindowArrangement standard = standardTiling(area, counts, sizes);
+  if (counts.players == 0 || !standard.library ||
+      standard.library->h >= sizes.libraryLeastHeight)
+    return standard;
+  OneWindowArrangement between = libraryBetweenPlayers(area, counts, sizes);
+  if (rowScale(between, sizes) <= rowScale(standard, sizes)) return standard;
+  return between;
 }
 
 }  // namespace zel::player_ui::sdl

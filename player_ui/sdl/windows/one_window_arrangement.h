@@ -3,6 +3,12 @@
 // The automatic arrangement of the one window's panes: a band of beats at the top, a row of
 // players with the mixer (or the vertical beat view) between the first and the second player,
 // and a band with the library and the playlist at the bottom.
+//
+// A window too low for that band to show the library's rows (laptop screens) gets the library
+// between the first and the second player instead, under the mixer, with the vertical beat view
+// under the first player and the playlist under the last; but only when that leaves the players
+// and the mixer larger than the standard tiling does, so that windows the standard tiling serves
+// well keep it.
 
 #include <optional>
 #include <vector>

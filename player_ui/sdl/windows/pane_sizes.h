@@ -11,6 +11,11 @@ struct PaneSizes {
   float mixerHeight = 310;
   float playlistWidth = 560;
   float bandHeight = 230;  // the beats band's height; also the vertical beat view's width
+  // The least library pane that shows five rows (its title and border take 32, its bars and
+  // fields 230, a row 40) and six columns that can still be read (the time column 57 wide
+  // holds "9:17").
+  float libraryLeastWidth = 600;
+  float libraryLeastHeight = 462;
 };
 
 }  // namespace zel::player_ui::sdl

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/logo/logo.h"
+#include "player_ui/sdl/toolkit/text/wrap_text.h"
 #include "player_ui/sdl/windows/largest_free_rect.h"
 
 namespace zel::player_ui::sdl {
@@ -259,11 +262,14 @@ void ViewHost::drawTooltip(Canvas& canvas) {
   const Widget* widget = router.hovered;
   if (widget == nullptr || widget != tooltipWidget || widget->tooltip.empty()) return;
   if (clock() - hoverStart < std::chrono::milliseconds(kTooltipDelayMs)) return;
-  const std::string& text = widget->tooltip;
-  const float bw = canvas.textWidth(text) + 2 * kTooltipPadding;
-  const float bh = canvas.lineHeight() + 2 * kTooltipPadding;
-  const Point p = router.lastPosition;
   const Rect& h = hostRect;
+  // A tooltip wider than the window is broken into lines, so that it can be read whole.
+  const std::vector<std::string> lines =
+      wrapText(canvas, widget->tooltip, h.w - 2 * kTooltipPadding);
+  const float lineHeight = canvas.lineHeight();
+  const float bw = widestLine(canvas, lines) + 2 * kTooltipPadding;
+  const float bh = static_cast<float>(lines.size()) * lineHeight + 2 * kTooltipPadding;
+  const Point p = router.lastPosition;
   float x = p.x + kTooltipOffsetX;
   if (h.x + h.w < x + bw) x = std::max(h.x + h.w - bw, h.x);
   float y = p.y + kTooltipOffsetY;
@@ -272,7 +278,10 @@ void ViewHost::drawTooltip(Canvas& canvas) {
   canvas.fillRect(Rect{x, y, bw, bh}, colours.hintText);
   canvas.fillRect(Rect{x + 1, y + 1, std::max(bw - 2, 0.0f), std::max(bh - 2, 0.0f)},
                   colours.tooltipBackground);
-  canvas.drawText(Point{x + kTooltipPadding, y + kTooltipPadding}, text, colours.text);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    canvas.drawText(Point{x + kTooltipPadding,
+                          y + kTooltipPadding + static_cast<float>(i) * lineHeight},
+                    lines[i], colours.text);
 }
 
 }  // namespace zel::player_ui::sdl

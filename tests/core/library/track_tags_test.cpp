@@ -107,6 +107,15 @@ TEST_F(TagFileTest, ALengthThatOverflowsOrNoTrackHasIsUnknown) {
        [](std::string& b, decltype(setBytes)& set) {
          set(b, b.rfind("OggS") + 6, std::string_view("\x00\x00\x00\x00\x00\x00\x00\x40", 8));
        }},
+      // 10^12 frames: 22.7 million seconds at 44100 Hz.
+      {"ogg whose last page ends at granule 10^12", AudioFormat::oggVorbis,
+       [](std::string& b, decltype(setBytes)& set) {
+         set(b, b.rfind("OggS") + 6, std::string_view("\x00\x10\xa5\xd4\xe8\x00\x00\x00", 8));
+       }},
+      {"ogg whose last page ends at granule 2^63-1", AudioFormat::oggVorbis,
+       [](std::string& b, decltype(setBytes)& set) {
+         set(b, b.rfind("OggS") + 6, std::string_view("\xff\xff\xff\xff\xff\xff\xff\x7f", 8));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include "player_ui/sdl/toolkit/widgets/drop_down.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
@@ -44,9 +46,11 @@ float DropDown::listTop() const {
   const float below = box.y + box.h;
   const float above = box.y - height;
   // Upward only when the list runs out of the area below and fits above; a list that fits
-  // neither way stays below.
-  if (below + height > area.y + area.h && above >= area.y) return above;
-  return below;
+  // neither way moves up until it ends at the area's bottom (over the box), never above the
+  // area's top, so that every item the area can hold is inside it.
+  if (below + height <= area.y + area.h) return below;
+  if (above >= area.y) return above;
+  return std::max(area.y + area.h - height, area.y);
 }
 
 Rect DropDown::itemRect(std::uint64_t i) const {
@@ -54,10 +58,12 @@ Rect DropDown::itemRect(std::uint64_t i) const {
 }
 
 DropDownHit DropDown::hitTest(Point p) const {
+  // The open list comes first: one moved up over the box lies on top of it.
+  if (open)
+    for (std::uint64_t i = 0; i < items.size(); ++i)
+      if (itemRect(i).contains(p.x, p.y)) return {DropDownHit::Kind::Item, i};
   if (box.contains(p.x, p.y)) return {DropDownHit::Kind::Box, 0};
   if (!open) return {};
-  for (std::uint64_t i = 0; i < items.size(); ++i)
-    if (itemRect(i).contains(p.x, p.y)) return {DropDownHit::Kind::Item, i};
   return {DropDownHit::Kind::Elsewhere, 0};
 }
 

@@ -24,7 +24,7 @@ struct DropDownHit {
 };
 
 // A box showing the selected item that opens a list of all items under it, or over it when the
-// list only fits there. While open, its rectangle is the whole area the list may use, so every
+// list only fits there; a list that fits neither way moves up to end at the area's bottom. While open, its rectangle is the whole area the list may use, so every
 // press in that area reaches it and a press and release off the items closes it.
 class DropDown : public Widget {
  public:

@@ -12,7 +12,8 @@ namespace {
 
 constexpr float titleMargin = 28;  // 14 on each side of a title text
 constexpr float narrowestTitle = 64;
-constexpr float widestMenu = 340;
+// A menu is this wide unless an entry needs more: then it grows to that entry (in the area).
+constexpr float usualMenuWidth = 340;
 constexpr float rowHeight = 44;
 constexpr float edge = 14;          // a menu's text and lines stand this far from its sides
 constexpr float labelLeft = 38;     // room for the check mark before the label
@@ -83,23 +84,35 @@ Rect MenuBar::titleRect(std::uint64_t i) const { return titleRectOf(titleWidths(
 Rect MenuBar::menuRect(std::uint64_t i) const {
   if (i >= menus.size()) return {};
   const Rect title = titleRect(i);
-  const float width = std::min(area.w, widestMenu);
+  const float wanted = i < menuTextWidths.size() ? menuTextWidths[i] : 0;
+  const float width = std::min(area.w, std::max(usualMenuWidth, wanted));
   float x = rightToLeft ? title.x + title.w - width : title.x;
   x = std::max(std::min(x, area.x + area.w - width), area.x);
-  return {x, bar.y + bar.h, width, static_cast<float>(menus[i].items.size()) * rowHeight};
+  const float height = static_cast<float>(menus[i].items.size()) * rowHeight;
+  // Every entry stays reachable: a menu that would run out of the area's bottom opens upward
+  // when it fits over its bar, else it moves up, over the bar if it must, never above the area.
+  float top = bar.y + bar.h;
+  if (top + height > area.y + area.h)
+    top = bar.y - height >= area.y ? bar.y - height : std::max(area.y + area.h - height, area.y);
+  return {x, top, width, height};
 }
 
 MenuHit MenuBar::hitTest(Point p) const {
+  const bool menuOpen = openMenu && *openMenu < menus.size();
+  // The open menu comes first: one moved up over the bar lies on top of the titles there.
+  if (menuOpen) {
+    const Rect m = menuRect(*openMenu);
+    // The menu's own rectangle decides, row by row, so its last row ends where the menu does.
+    if (m.contains(p.x, p.y)) {
+      const auto row = static_cast<std::uint64_t>((p.y - m.y) / rowHeight);
+      return {MenuHit::Kind::Item,
+              std::min<std::uint64_t>(row, menus[*openMenu].items.size() - 1)};
+    }
+  }
   const std::vector<float> widths = titleWidths();
   for (std::uint64_t i = 0; i < widths.size(); ++i)
     if (titleRectOf(widths, i).contains(p.x, p.y)) return {MenuHit::Kind::Title, i};
-  if (!openMenu || *openMenu >= menus.size()) return {};
-  const Rect m = menuRect(*openMenu);
-  // The menu's own rectangle decides, row by row, so its last row ends where the menu does.
-  if (m.contains(p.x, p.y)) {
-    const auto row = static_cast<std::uint64_t>((p.y - m.y) / rowHeight);
-    return {MenuHit::Kind::Item, std::min<std::uint64_t>(row, menus[*openMenu].items.size() - 1)};
-  }
+  if (!menuOpen) return {};
   return {MenuHit::Kind::Elsewhere, 0};
 }
 
@@ -145,6 +158,14 @@ void MenuBar::draw(Canvas& canvas) {
   titleTextWidths.assign(menus.size(), 0);
   for (std::size_t i = 0; i < menus.size(); ++i)
     titleTextWidths[i] = canvas.textWidth(menus[i].title);
+  menuTextWidths.assign(menus.size(), 0);
+  for (std::size_t i = 0; i < menus.size(); ++i)
+    for (const MenuItem& item : menus[i].items) {
+      const float shortcut =
+          item.shortcut.empty() ? 0 : canvas.textWidth(item.shortcut) + edge;
+      menuTextWidths[i] =
+          std::max(menuTextWidths[i], canvas.textWidth(item.label) + labelMargin + shortcut);
+    }
   const std::vector<float> widths = titleWidths();
   for (std::uint64_t i = 0; i < menus.size(); ++i) {
     const Rect title = titleRectOf(widths, i);

@@ -38,18 +38,21 @@ class MenuBar : public Widget {
   // fit the bar, narrow titles keep their width and the widest share what is left equally.
   std::vector<float> titleWidths() const;
   Rect titleRect(std::uint64_t i) const;  // empty past the end
-  Rect menuRect(std::uint64_t i) const;   // under its title, kept inside the area
+  // Under its title, kept inside the area: over the bar, or moved up as far as it must, where
+  // it would run out of the area's bottom. 340 wide, or as wide as its widest entry asks.
+  Rect menuRect(std::uint64_t i) const;
   MenuHit hitTest(Point p) const;
 
   void press(Point p) override;
   // Acts only when the release hits what the press hit: a title opens its menu (or closes its own
   // open one), an enabled entry is chosen, elsewhere closes.
   void release(Point p) override;
-  // Measures the title texts anew for the next layout.
+  // Measures the title texts and the entries anew for the next layout.
   void draw(Canvas& canvas) override;
 
   std::vector<Menu> menus;
   std::vector<float> titleTextWidths;  // the title texts' widths measured in the last drawing
+  std::vector<float> menuTextWidths;   // per menu, the width its widest entry asks for, likewise
   Rect bar;
   Rect area;                           // where open menus may go
   std::string status;                  // at the free end of the bar; empty for none

@@ -10,6 +10,8 @@
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "tests/core/runtime/runtime_test_support.h"
 #include "tests/support/audio_files.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/x11_screen.h"
 
 namespace zel::player_ui::sdl {
 
@@ -118,6 +120,14 @@ void AppTest::TearDown() {
 
 void AppTest::frames(int count) {
   for (int i = 0; i < count; ++i) frame();
+}
+
+void AppTest::saveScreen(const std::string& name) {
+  frames(10);
+  const auto screen = zel::test::x11ScreenPixels();
+  ASSERT_TRUE(screen) << screen.error();
+  const auto saved = zel::test::saveScreenshot(name, screen->pixels, screen->width, screen->height);
+  ASSERT_TRUE(saved) << saved.error();
 }
 
 bool AppTest::frameUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

@@ -99,6 +99,8 @@ class AppTest : public ::testing::Test {
   std::filesystem::path writeTrack(const std::string& name, double seconds = 30);
   // Adds the music folder to the library and waits for its scan; the tracks by path.
   std::vector<core::api::LibraryTrack> scanMusic(std::size_t expected);
+  // After ten frames, the whole screen as <screenshots>/<name>.png, for a person to look at.
+  void saveScreen(const std::string& name);
   // Loads a file of seconds into the deck and starts it; false when it does not play.
   bool startPlaying(DeckWindow& deck, double seconds = 60);
   // Stops a playing deck and waits for the view to see it.

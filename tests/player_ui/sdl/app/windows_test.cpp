@@ -166,7 +166,8 @@ TEST_F(AppTest, OneWindowToolPanesAreMadeOnceAndClosedByTheirButton) {
 }
 
 TEST_F(AppTest, PanesArrangedByHandStayUntilArrangedAutomatically) {
-  if (!start(withLayout(oneWindowLayout(1000, 800)))) return;
+  // High enough for the library under the deck, which leaves the deck room on either side.
+  if (!start(withLayout(oneWindowLayout(1000, 1000)))) return;
   ViewHost& host = app->oneWindow->host;
   ASSERT_TRUE(frame());
   const Rect tiled = *host.viewRect(deck(0).pane.get());
@@ -383,7 +384,8 @@ TEST_F(ManagedAppTest, TheOneWindowWithoutAStoredSizeFitsTheUsableArea) {
   layout.replace(layout.find("mdi window 1000 800"), 19, "mdi window maximized");
   if (!startOn(1280, 800, layout)) return;
   ASSERT_NE(app->oneWindow, nullptr);
-  EXPECT_EQ(app->windowedWidth, 1047);
+  // Lower than the default 1047 x 927, the display gives the window its whole width.
+  EXPECT_EQ(app->windowedWidth, 1280);
   EXPECT_EQ(app->windowedHeight, 800);
   EXPECT_TRUE(app->maximizedBeforeFullscreen);
 }

@@ -94,9 +94,9 @@ TEST_F(DevicesDialogTest, LatencyEntriesFollowTheRateAndTheLanguage) {
       {Language::english, 48000,
        {"Shortest (2.7 ms)", "Short (5.3 ms)", "Normal (10.7 ms)", "Safe (21.3 ms)"}},
       {Language::german, 48000,
-       {"Sehr kurz (2,7 ms)", "Kurz (5,3 ms)", "Normal (10,7 ms)", "Sicher (21,3 ms)"}},
+       {"Sehr kurz (2,7 ms)", "Kurz (5,3 ms)", "Normal (10,7 ms)", "Stabil (21,3 ms)"}},
       {Language::russian, 44100,
-       {"Минимальная (2,9 мс)", "Низкая (5,8 мс)", "Обычная (11,6 мс)", "Надёжная (23,2 мс)"}},
+       {"Минимальная (2,9 мс)", "Низкая (5,8 мс)", "Обычная (11,6 мс)", "Стабильная (23,2 мс)"}},
       // No rate: shown as 1 Hz rather than divided by zero.
       {Language::english, 0,
        {"Shortest (128000.0 ms)", "Short (256000.0 ms)", "Normal (512000.0 ms)",

@@ -18,20 +18,67 @@ TEST(DefaultArrangement, FullHdDisplayGivesTheStandardEightLines) {
   EXPECT_EQ(writeLayout(state), test::exampleText());
 }
 
-TEST(DefaultArrangement, SmallDisplayClampsEveryWindowIntoIt) {
-  // The row of 1224 is wider than 1000: it starts at the left edge, deck B is moved in, the
-  // library keeps its least height of 300 and moves up, the playlist moves onto the display.
-  const LayoutState state = defaultWindowArrangement({0, 0, 1000, 700}, {});
-  ASSERT_EQ(state.players.size(), 2u);
-  EXPECT_EQ(state.players[0], (LayoutPlayer{{0, 0, 380, 514}, 1, false, false}));
-  EXPECT_EQ(state.players[1], (LayoutPlayer{{620, 0, 380, 514}, 2, false, false}));
-  EXPECT_EQ(state.beats, (LayoutTool{true, {392, 0, 440, 186}}));
-  EXPECT_TRUE(state.beatsVertical);
-  EXPECT_EQ(state.mixer, (LayoutTool{true, {392, 234, 440, 280}}));
-  EXPECT_EQ(state.library, (Placement{0, 400, 1000, 300}));
-  EXPECT_EQ(state.playlist, (LayoutTool{false, {440, 60, 560, 640}}));
-  EXPECT_EQ(state.mode, WindowMode::separate);
-  EXPECT_FALSE(state.mdi.has_value());
+TEST(DefaultArrangement, LowDisplaysHaveTheLibraryBetweenTheDecks) {
+  // Too low for the library's 430 under the decks: it stands under the crossfader, between the
+  // decks, 600 wide at least; the beat view goes under deck A, the closed playlist over the
+  // library. Narrow displays take the library's width from the decks.
+  const struct {
+    const char* name;
+    Placement display;
+    Placement deckA, deckB, mixer, library, beats, playlist;
+  } cases[] = {
+      {"1366 x 768",
+       {0, 0, 1366, 768},
+       {0, 0, 371, 514},
+       {995, 0, 371, 514},
+       {463, 0, 440, 280},
+       {383, 328, 600, 440},
+       {0, 562, 371, 206},
+       {423, 328, 560, 440}},
+      {"1280 x 720: the crossfader gives way to the library's 430",
+       {0, 0, 1280, 720},
+       {0, 0, 328, 514},
+       {952, 0, 328, 514},
+       {420, 0, 440, 242},
+       {340, 290, 600, 430},
+       {0, 562, 328, 158},
+       {380, 290, 560, 430}},
+      {"1000 x 700",
+       {0, 0, 1000, 700},
+       {0, 0, 188, 514},
+       {812, 0, 188, 514},
+       {280, 0, 440, 222},
+       {200, 270, 600, 430},
+       {0, 562, 188, 138},
+       {240, 270, 560, 430}},
+      {"1600 x 1000 below the origin: the library grows to 800, the row is centred",
+       {0, 100, 1600, 1000},
+       {8, 100, 380, 514},
+       {1212, 100, 380, 514},
+       {580, 100, 440, 280},
+       {400, 428, 800, 640},
+       {8, 662, 380, 438},
+       {640, 428, 560, 640}},
+  };
+  for (const auto& c : cases) {
+    const LayoutState state = defaultWindowArrangement(c.display, {});
+    ASSERT_EQ(state.players.size(), 2u) << c.name;
+    EXPECT_EQ(state.players[0], (LayoutPlayer{c.deckA, 1, false, false})) << c.name;
+    EXPECT_EQ(state.players[1], (LayoutPlayer{c.deckB, 2, false, false})) << c.name;
+    EXPECT_EQ(state.mixer, (LayoutTool{true, c.mixer})) << c.name;
+    EXPECT_EQ(state.library, c.library) << c.name;
+    EXPECT_EQ(state.beats, (LayoutTool{true, c.beats})) << c.name;
+    EXPECT_TRUE(state.beatsVertical) << c.name;
+    EXPECT_EQ(state.playlist, (LayoutTool{false, c.playlist})) << c.name;
+    EXPECT_EQ(state.mode, WindowMode::separate) << c.name;
+  }
+}
+
+TEST(DefaultArrangement, TheLibraryStaysUnderTheDecksWhileItHasItsRows) {
+  // 1004 high leaves the library exactly its 430 under the decks.
+  const LayoutState state = defaultWindowArrangement({0, 0, 1920, 1004}, {});
+  EXPECT_EQ(state.library, (Placement{348, 562, 1224, 430}));
+  EXPECT_EQ(state.mixer.rect, (Placement{740, 234, 440, 280}));
 }
 
 TEST(DefaultArrangement, FollowsTheDisplayAndTheSizes) {

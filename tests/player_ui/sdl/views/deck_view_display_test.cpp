@@ -246,7 +246,7 @@ TEST(DeckViewDisplay, TooltipsFollowTheLanguage) {
     const char* load;
   };
   for (const Step& step : {Step{Language::english, "Load the track chosen in the library"},
-                           Step{Language::german, "Den in der Bibliothek gewählten Titel laden"},
+                           Step{Language::german, "Den in der Bibliothek ausgewählten Titel laden"},
                            Step{Language::english, "Load the track chosen in the library"}}) {
     SCOPED_TRACE(step.load);
     rig.translator.setLanguage(step.language);

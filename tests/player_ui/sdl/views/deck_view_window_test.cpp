@@ -1,6 +1,7 @@
 // The deck view in a real application window: a held CUE from the mouse and from Left Alt+C,
 // the SDL events going through the window and its view host to the core on SDL's dummy driver;
-// and screenshots of a loaded, playing deck in both themes, saved as PNG files.
+// and screenshots of a loaded, playing deck in both themes and of its state field in every
+// language, saved as PNG files.
 
 #include "player_ui/sdl/views/deck_view.h"
 
@@ -175,6 +176,34 @@ TEST_F(DeckWindow, ScreenshotsOfAPlayingDeckInBothThemes) {
     window_->host.removeView(rig_->view.get());
     rig_.reset();
   }
+}
+
+// One picture of the state field in every language, for a person to read: per language a band
+// of the deck window around the field, first with the refused-load notice (the longest text),
+// then with the loaded state, the bands stacked in the order of the languages.
+TEST_F(DeckWindow, ScreenshotOfTheStateFieldInEveryLanguage) {
+  constexpr int bandTop = 244;
+  constexpr int bandHeight = 90;
+  ASSERT_TRUE(openDeck({}));
+  rig_->load(test::testTrack(60), 5);
+  std::vector<Color> bands;
+  int rows = 0;
+  for (const Language language : allLanguages) {
+    rig_->translator.setLanguage(language);
+    for (const bool notice : {true, false}) {
+      if (notice) rig_->view->showNotice("player.notice.playing");
+      rig_->frame();
+      const std::vector<Color> pixels = renderIntoTexture(*window_);
+      const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(bandTop) * targetWidth_;
+      bands.insert(bands.end(), first,
+                   first + static_cast<std::ptrdiff_t>(bandHeight) * targetWidth_);
+      rows += bandHeight;
+      rig_->clock.advance(std::chrono::seconds(4));  // the notice is over
+    }
+  }
+  const auto saved = test::saveScreenshot("deck_view_state_fields", bands, targetWidth_, rows);
+  ASSERT_TRUE(saved.has_value()) << saved.error();
+  std::cout << "screenshot: " << saved->string() << "\n";
 }
 
 }  // namespace

@@ -155,5 +155,20 @@ TEST_F(ViewsScreenshots, TheLibraryAndThePlaylistInBothThemesAndTwoLanguages) {
   }
 }
 
+// A library pane too low for its fields, as a small one window gives it: the status line stays
+// under the column header, clear of the filters.
+TEST_F(ViewsScreenshots, TheLibraryInAViewTooLowForItsRows) {
+  AppWindow* shown = open({"zel - Library", 800, 200, false, false, false});
+  ASSERT_NE(shown, nullptr);
+  makeViews();
+  shown->host.addView(library_.get(), std::nullopt, false);
+  renderIntoTexture(*shown);
+  save(*shown, "library_view_too_low");
+  for (const TextField& filter : library_->filterFields)
+    EXPECT_LE(filter.rect.y + filter.rect.h, library_->statusRect.y);
+  EXPECT_GE(library_->statusRect.y, library_->header.rect.y + library_->header.rect.h);
+  shown->host.removeView(library_.get());
+}
+
 }  // namespace
 }  // namespace zel::player_ui::sdl

@@ -30,6 +30,23 @@ class LibraryViewMenuTest : public LibraryViewTest {
     return nullptr;
   }
 
+  // The view alone in a view host laid out at the area, as a window shows it, after one frame.
+  void showInHost(const Rect& area) {
+    hostArea_ = area;
+    host_.addView(view_.get(), std::nullopt, false);
+    hostFrame();
+  }
+  void hostFrame() {
+    host_.layout(hostArea_);
+    host_.tick();
+    zel::test::RecordingCanvas canvas;
+    host_.draw(canvas);
+  }
+  void hostClick(Point p) {
+    host_.onPointer({{}, PointerPhase::Down, p.x, p.y});
+    host_.onPointer({{}, PointerPhase::Up, p.x, p.y});
+  }
+
   // Opens the menu and taps the entry, as a user does, then runs a frame.
   void choose(int id) {
     for (std::uint64_t m = 0; m < view_->menuBar.menus.size(); ++m) {
@@ -104,6 +121,8 @@ class LibraryViewMenuTest : public LibraryViewTest {
   std::vector<std::filesystem::path> savedAs_;
   std::vector<std::filesystem::path> loadedFrom_;
   LibraryView::LayoutLoaded loadResult_ = LibraryView::LayoutLoaded::Applied;
+  ViewHost host_;
+  Rect hostArea_;
   WindowMode mode_ = WindowMode::separate;
 };
 
@@ -386,46 +405,64 @@ TEST_F(LibraryViewMenuTest, TheContextMenuEditsTheArtistOrScansTheTrackAgain) {
   EXPECT_FALSE(view_->contextMenu.open);
 }
 
+// The library pane of a low window: the menus would run out of its bottom. Each moves up so
+// that every entry lies inside the view, and its last entry is reached by a click.
+TEST_F(LibraryViewMenuTest, InALowViewEveryMenuEntryCanBeReached) {
+  setEveryCallback();
+  const Rect low{0, 0, 1000, 320};  // the bar's 40, then 280: less than the view menu's 308
+  showInHost(low);
+  const MenuBar& bar = view_->menuBar;
+  for (std::uint64_t m = 0; m < bar.menus.size(); ++m) {
+    const Rect menu = bar.menuRect(m);
+    EXPECT_GE(menu.y, low.y) << bar.menus[m].title;
+    EXPECT_LE(menu.y + menu.h, low.y + low.h) << bar.menus[m].title;
+  }
+
+  const struct {
+    std::uint64_t menu;
+    std::string call;
+  } lastEntries[] = {{3, "toggleDaylight"}, {4, "resetLayout"}};
+  for (const auto& c : lastEntries) {
+    calls_.clear();
+    hostClick(centreOf(bar.titleRect(c.menu)));
+    hostFrame();
+    ASSERT_EQ(bar.openMenu, c.menu) << c.call;
+    const Rect menu = bar.menuRect(c.menu);
+    hostClick({menu.x + 30, menu.y + menu.h - 22});
+    hostFrame();
+    EXPECT_EQ(calls_, std::vector<std::string>{c.call});
+    EXPECT_FALSE(bar.openMenu.has_value()) << c.call;
+  }
+}
+
 TEST_F(LibraryViewMenuTest, InTheViewHostTheOpenMenusLieOverEveryOtherWidget) {
   setEveryCallback();
-  ViewHost host;
-  host.addView(view_.get(), std::nullopt, false);
-  const auto hostFrame = [&] {
-    host.layout(test::fullArea);
-    host.tick();
-    zel::test::RecordingCanvas canvas;
-    host.draw(canvas);
-  };
-  const auto click = [&](Point p) {
-    host.onPointer({{}, PointerPhase::Down, p.x, p.y});
-    host.onPointer({{}, PointerPhase::Up, p.x, p.y});
-  };
-  hostFrame();
+  showInHost(test::fullArea);
 
   // The view menu's first entry lies over the search field.
-  click(centreOf(view_->menuBar.titleRect(3)));
+  hostClick(centreOf(view_->menuBar.titleRect(3)));
   const Rect menu = view_->menuBar.menuRect(3);
   const float row = menu.h / static_cast<float>(view_->menuBar.menus[3].items.size());
   const Point newPlayer{menu.x + 30, menu.y + row * 0.8f};
   ASSERT_TRUE(view_->searchField.rect.contains(newPlayer.x, newPlayer.y));
-  click(newPlayer);
+  hostClick(newPlayer);
   hostFrame();
   EXPECT_EQ(calls_, std::vector<std::string>{"newDeck"});
   EXPECT_FALSE(view_->searchField.focused);
 
   // The context menu's entries lie over the rows below the clicked one.
   const Point onRow2 = centreOf(*view_->list.cellRect({2, TrackColumn::Title}));
-  host.onContextClick(onRow2);
+  host_.onContextClick(onRow2);
   ASSERT_TRUE(view_->contextMenu.open);
   const Rect entries = view_->contextMenu.menuRect();
   const Point editTags{entries.x + 20, entries.y + entries.h / 4};
   ASSERT_NE(view_->list.rowAt(editTags), 2u);
-  click(editTags);
+  hostClick(editTags);
   hostFrame();
   EXPECT_EQ(view_->list.selection, 2u);
   ASSERT_TRUE(view_->tagEdit.has_value());
   EXPECT_EQ(view_->tagEdit->trackId, view_->list.rows[2].id);
-  EXPECT_TRUE(host.wantsTextInput());
+  EXPECT_TRUE(host_.wantsTextInput());
 }
 
 // A library without a music folder, as at the first start.

@@ -262,6 +262,17 @@ TEST_F(LibraryViewTest, AFailedTagWriteIsQueriedAgainAndShownInTheStatusLine) {
   EXPECT_EQ(view_->list.rows[*rowOf("Cora Crane")].title, "At Dusk");
   EXPECT_EQ(view_->statusText, "6 tracks - " + status.lastError);
   EXPECT_TRUE(status.lastError.starts_with("cannot write tags of ")) << status.lastError;
+
+  // The same edit again fails with the same text: no change of the error tells of it, yet the
+  // list must not keep showing the title that was not stored.
+  longPress(*rowOf("Cora Crane"), TrackColumn::Title);
+  ASSERT_TRUE(view_->tagEdit.has_value());
+  type(" (Remix)");
+  key(EditCommand::Enter);
+  EXPECT_EQ(view_->list.rows[*rowOf("Cora Crane")].title, "At Dusk (Remix)");
+  EXPECT_EQ(waitIdle().lastError, status.lastError);
+  frame();
+  EXPECT_EQ(view_->list.rows[*rowOf("Cora Crane")].title, "At Dusk");
 }
 
 TEST_F(LibraryViewTest, RemoveMissingIsArmedForThreeSeconds) {
@@ -444,6 +455,29 @@ class AdjustedLibrary final : public core::api::Library {
  private:
   core::api::Library& real_;
 };
+
+TEST_F(LibraryViewTest, TheStatusLineNeverStandsOverTheFilters) {
+  // The bars and fields end 222 below the view's top: the menu bar's 40, 12, the search's 48,
+  // 8, the filters' 40, 4 and the header's 30, then the list, 8, the status line's 28 and 12.
+  const struct {
+    float height;
+    float statusTop;
+    float listHeight;
+  } cases[] = {
+      {640, 600, 410},  // the status line 12 above the bottom
+      {222, 182, 0},    // no room for a row: the status line right under the header
+      {150, 182, 0},    // lower still: it stays there, past the bottom, clear of the filters
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    view_->layout({0, 0, 800, c.height});
+    EXPECT_FLOAT_EQ(view_->header.rect.y + view_->header.rect.h, 182);
+    EXPECT_FLOAT_EQ(view_->statusRect.y, c.statusTop);
+    EXPECT_FLOAT_EQ(view_->list.rect.h, c.listHeight);
+    for (const TextField& filter : view_->filterFields)
+      EXPECT_LE(filter.rect.y + filter.rect.h, view_->statusRect.y);
+  }
+}
 
 TEST_F(LibraryViewTest, TheStatusLineJoinsItsPiecesAndShowsOneMessage) {
   holdScans();

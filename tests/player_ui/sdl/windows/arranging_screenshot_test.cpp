@@ -46,7 +46,9 @@ class ArrangingScreenshot : public AppWindowTest {
 
   // The panes of the one window, framed and titled as the application frames them.
   void openScene() {
-    window = open({"zel", 1600, 900, false, false, false});
+    // High enough for the library's band under the players (the tiling of laptop screens puts
+    // it between them).
+    window = open({"zel", 1600, 1000, false, false, false});
     ASSERT_NE(window, nullptr);
     for (PaneFrame* pane : {&player1Pane, &player2Pane, &mixerPane, &libraryPane})
       window->host.addView(pane, std::nullopt, false);
@@ -108,7 +110,7 @@ TEST_F(ArrangingScreenshot, APaneDraggedOverTheVeilAndGridInBothThemes) {
   window->handleEvent(leftDrag(grabX + 150, grabY));
   ASSERT_TRUE(window->host.dragActive);
   const Rect dropped = window->host.drag.proposed;
-  EXPECT_FLOAT_EQ(dropped.x, 1140);
+  EXPECT_FLOAT_EQ(dropped.x, 1160);
   EXPECT_FLOAT_EQ(dropped.y, 6);
 
   for (const bool daylight : {false, true}) {
@@ -130,11 +132,11 @@ TEST_F(ArrangingScreenshot, APaneDraggedOverTheVeilAndGridInBothThemes) {
   ASSERT_TRUE(arrangement.has_value());
   ASSERT_EQ(arrangement->players.size(), 2u);
   ASSERT_TRUE(arrangement->players[1].has_value());
-  EXPECT_EQ(arrangement->players[1]->x, 1140);
+  EXPECT_EQ(arrangement->players[1]->x, 1160);
   EXPECT_EQ(arrangement->players[1]->y, 6);
   window->host.stopArranging();
   render();
-  EXPECT_FLOAT_EQ(window->host.viewRect(&player2Pane)->x, 1140);
+  EXPECT_FLOAT_EQ(window->host.viewRect(&player2Pane)->x, 1160);
   // The panes not moved keep their tiled places, to the whole unit.
   EXPECT_FLOAT_EQ(window->host.viewRect(&player1Pane)->x, std::round(player1Tile.x));
 }

@@ -1,6 +1,7 @@
 // The automatic arrangement of the one window's panes, worked out by hand for the windows a DJ
 // meets: the usual two players with the mixer and the library, a third player, the beat view as
-// a band on top or standing between the players, and windows too small for anything.
+// a band on top or standing between the players, the library between the players on laptop
+// screens, and windows too small for anything.
 
 #include "player_ui/sdl/windows/one_window_arrangement.h"
 
@@ -44,8 +45,8 @@ struct Case {
   std::optional<Rect> beats;
 };
 
-// Two players with the mixer between them, scaled by 450 / 544 (the row takes half of 900).
-constexpr float kRowScale = 450.0f / 544.0f;
+// Two players with the mixer between them, scaled by 500 / 544 (the row takes half of 1000).
+constexpr float kRowScale = 500.0f / 544.0f;
 // Three players and the mixer fill the 1268 usable units less three gaps: 1250 / 1580.
 constexpr float kThreeScale = 1250.0f / 1580.0f;
 // Under a 230-unit band of beats the row takes half of the 664 units left: 332 / 544.
@@ -58,16 +59,63 @@ TEST(OneWindowArrangement, TilesThePanesOfTheCommonWindows) {
   const float mixer = 440 * kRowScale;
   const float three = 380 * kThreeScale;
   const std::vector<Case> cases = {
-      {"two players, mixer, library and playlist in 1600 x 900: the row is half the height",
+      {"two players, mixer, library and playlist in 1600 x 1000: the row is half the height",
+       {0, 0, 1600, 1000},
+       {2, true, true, true, false, false},
+       {{rowLeft, 6, player, 500}, {rowLeft + player + 6 + mixer + 6, 6, player, 500}},
+       Rect{rowLeft + player + 6, 6, mixer, 500},
+       // The band below is 1000 - 6 - (6 + 500 + 6) = 482 high; the playlist takes 40 % of the
+       // width less a gap, at most 560.
+       Rect{6 + 1022 + 6, 512, 560, 482},
+       Rect{6, 512, 1022, 482},
+       std::nullopt},
+      {"the default window of a 1920 x 1080 screen keeps the band under the row",
+       // The library between the players would leave them 423 / 760 of their size, less than
+       // the row's 463.5 / 544 here.
+       {0, 0, 1047, 927},
+       {2, true, false, true, true, true},
+       {{6.28674f, 6, 323.768f, 463.5f}, {716.945f, 6, 323.768f, 463.5f}},
+       Rect{336.055f, 205.373f, 374.89f, 264.127f},
+       std::nullopt,
+       Rect{6, 475.5f, 1035, 445.5f},
+       Rect{336.055f, 6, 374.89f, 193.373f}},
+      {"1600 x 900 is too low for the band: the library stands between the players",
        {0, 0, 1600, 900},
        {2, true, true, true, false, false},
-       {{rowLeft, 6, player, 450}, {rowLeft + player + 6 + mixer + 6, 6, player, 450}},
-       Rect{rowLeft + player + 6, 6, mixer, 450},
-       // The band below is 900 - 6 - (6 + 450 + 6) = 432 high; the playlist takes 40 % of the
-       // width less a gap, at most 560.
-       Rect{6 + 1022 + 6, 462, 560, 432},
-       Rect{6, 462, 1022, 432},
+       {{6, 6, 380, 544}, {1214, 6, 380, 544}},
+       // The middle takes what the players leave, 1588 - 12 - 760; the mixer keeps its height.
+       Rect{392, 6, 816, 310},
+       // Under the last player, down to the margin.
+       Rect{1214, 556, 380, 338},
+       Rect{392, 322, 816, 572},
        std::nullopt},
+      {"1366 x 768: the players give the library its least width of 600",
+       {0, 0, 1366, 768},
+       {2, true, false, true, true, true},
+       {{6, 6, 742.0f / 2, 544 * 742.0f / 760}, {989, 6, 742.0f / 2, 544 * 742.0f / 760}},
+       // The library keeps its least height of 462: the mixer gets 756 - 6 - 462.
+       Rect{383, 6, 600, 288},
+       std::nullopt,
+       Rect{383, 300, 600, 462},
+       // The vertical beat view under the first player.
+       Rect{6, 12 + 544 * 742.0f / 760, 742.0f / 2, 756 - 6 - 544 * 742.0f / 760}},
+      {"1280 x 720: narrower players, the mixer at 240 of its 310",
+       {0, 0, 1280, 720},
+       {2, true, false, true, true, true},
+       {{6, 6, 328, 544 * 656.0f / 760}, {946, 6, 328, 544 * 656.0f / 760}},
+       Rect{340, 6, 600, 240},
+       std::nullopt,
+       Rect{340, 252, 600, 462},
+       Rect{6, 12 + 544 * 656.0f / 760, 328, 708 - 6 - 544 * 656.0f / 760}},
+      {"one player between the beat view and the playlist under it, which share its width",
+       // The players' room is what is left over the 150 kept for the panes under them.
+       {0, 0, 1000, 700},
+       {1, false, true, true, true, true},
+       {{6, 6, 380 * 532.0f / 544, 532}},
+       std::nullopt,
+       Rect{6 + (380 * 532.0f / 544 - 6) / 2 + 6, 544, (380 * 532.0f / 544 - 6) / 2, 150},
+       Rect{12 + 380 * 532.0f / 544, 6, 988 - 6 - 380 * 532.0f / 544, 688},
+       Rect{6, 544, (380 * 532.0f / 544 - 6) / 2, 150}},
       {"a third player shrinks the row to the width",
        {0, 0, 1280, 1200},
        {3, true, false, true, false, false},
@@ -159,6 +207,19 @@ TEST(OneWindowArrangement, TilesThePanesOfTheCommonWindows) {
       for (std::size_t j = i + 1; j < panes.size(); ++j)
         EXPECT_FALSE(rectsOverlap(panes[i], panes[j])) << c.name << ": panes " << i << ", " << j;
     }
+  }
+}
+
+TEST(OneWindowArrangement, AFullHdScreenKeepsTheLibraryInTheBandUnderTheRow) {
+  // Maximised on 1920 x 1080 (or with a panel of 30) the band under the row is 522 (507) high:
+  // six rows.
+  const PaneCounts usual{2, true, false, true, true, true};
+  for (const Rect area : {Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1050}}) {
+    const OneWindowArrangement a = arrangeOneWindow(area, usual, PaneSizes{});
+    ASSERT_TRUE(a.library.has_value());
+    EXPECT_EQ(a.library->x, 6) << area.h;
+    EXPECT_EQ(a.library->w, 1908) << area.h;
+    EXPECT_NEAR(a.players[0].h, area.h / 2, 0.01) << area.h;  // the row takes half the height
   }
 }
 

@@ -18,6 +18,8 @@ namespace zel::player_ui::sdl {
 namespace {
 
 constexpr Rect kFullHd{0, 0, 1600, 900};
+// High enough for the library's band under the row of players.
+constexpr Rect kTallWindow{0, 0, 1600, 1000};
 
 class PaneTilingTest : public ::testing::Test {
  protected:
@@ -57,11 +59,11 @@ class PaneTilingTest : public ::testing::Test {
 };
 
 TEST_F(PaneTilingTest, WithoutAnArrangementThePanesAreTiledAutomatically) {
-  frame(kFullHd);
-  EXPECT_EQ(host.arrangeArea, kFullHd);
+  frame(kTallWindow);
+  EXPECT_EQ(host.arrangeArea, kTallWindow);
   // Only the panes in the host count: the hidden playlist leaves the library the whole band.
   const OneWindowArrangement tiles =
-      arrangeOneWindow(kFullHd, {2, true, false, true, false, false}, PaneSizes{});
+      arrangeOneWindow(kTallWindow, {2, true, false, true, false, false}, PaneSizes{});
   EXPECT_EQ(requested(player1), tiles.players[0]);
   EXPECT_EQ(requested(player2), tiles.players[1]);
   EXPECT_EQ(requested(mixer), tiles.mixer);
@@ -71,7 +73,7 @@ TEST_F(PaneTilingTest, WithoutAnArrangementThePanesAreTiledAutomatically) {
   EXPECT_FALSE(arrangement.has_value()) << "tiling stores nothing";
 
   host.addView(&playlist, std::nullopt, false);
-  frame(kFullHd);
+  frame(kTallWindow);
   ASSERT_TRUE(requested(playlist).has_value());
   EXPECT_FLOAT_EQ(requested(playlist)->w, 560);
   EXPECT_FLOAT_EQ(requested(library)->w, 1022);

@@ -414,6 +414,42 @@ TEST_F(ViewHostTest, TheTooltipStaysInsideTheWindow) {
   }
 }
 
+TEST_F(ViewHostTest, ATooltipWiderThanTheWindowIsBrokenIntoLinesInsideIt) {
+  // 27 characters, 216 units: wider than the 188 a 200-unit window leaves inside the box. The
+  // first five words take 184, the last goes to a second line: the box is 196 x 44.
+  const std::string tip = "one two three four five six";
+  struct Case {
+    std::string name;
+    Point pointer;
+    Point box;
+  };
+  const std::vector<Case> cases = {
+      {"moved left to fit", {150, 20}, {4, 40}},
+      {"moved left and above the pointer", {150, 80}, {4, 32}},
+  };
+  const Rect content{0, 0, 200, 100};
+  for (const Case& c : cases) {
+    ProbeWidget widget(content, tip);
+    ProbeView view("view", &log);
+    view.widgets = {&widget};
+    host.addView(&view, std::nullopt, false);
+    host.onPointer(move(kMouse, c.pointer.x, c.pointer.y));
+    frame(content);
+    clock.advance(1s);
+    const RecordingCanvas canvas = frame(content);
+    const std::vector<DrawCall> fills = canvas.ofKind(CallKind::FillRect);
+    const std::vector<DrawCall> texts = canvas.ofKind(CallKind::Text);
+    ASSERT_GE(fills.size(), 2u) << c.name;
+    EXPECT_EQ(fills[fills.size() - 2].rect, (Rect{c.box.x, c.box.y, 196, 44})) << c.name;
+    ASSERT_EQ(texts.size(), 2u) << c.name;
+    EXPECT_EQ(texts[0].text, "one two three four five") << c.name;
+    EXPECT_EQ(texts[0].points[0], (Point{c.box.x + 6, c.box.y + 6})) << c.name;
+    EXPECT_EQ(texts[1].text, "six") << c.name;
+    EXPECT_EQ(texts[1].points[0], (Point{c.box.x + 6, c.box.y + 22})) << c.name;
+    host.removeView(&view);
+  }
+}
+
 // ---- the focus frame ----
 
 // The four 2-unit strips inside the rectangle, in the focus colour.

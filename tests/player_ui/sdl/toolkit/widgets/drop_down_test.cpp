@@ -57,8 +57,9 @@ TEST(DropDown, ListOpensDownOrUp) {
        {0, 0, 400, 600}, 206},
       {"box top exactly 200 below the area's top: up", {0, 406, 200, 44}, {0, 206, 400, 394},
        206},
-      {"box top only 156 below the area's top: down past the bottom", {0, 406, 200, 44},
-       {0, 250, 400, 350}, 450},
+      {"fitting neither way: moved up to end at the area's bottom, over the box",
+       {0, 406, 200, 44}, {0, 250, 400, 350}, 400},
+      {"taller than the area: at the area's top", {0, 406, 200, 44}, {0, 250, 400, 150}, 250},
   };
   for (const Case& c : cases) {
     DropDown d;
@@ -67,6 +68,16 @@ TEST(DropDown, ListOpensDownOrUp) {
     EXPECT_EQ(d.itemRect(0), (Rect{c.box.x, c.listTop, c.box.w, 40})) << c.name;
     EXPECT_EQ(d.itemRect(4), (Rect{c.box.x, c.listTop + 160, c.box.w, 40})) << c.name;
   }
+
+  // Moved up over its box, the list lies on top of it: a click there chooses the item.
+  DropDown d;
+  d.setRects({0, 406, 200, 44}, {0, 250, 400, 350});
+  d.setItems({"a", "b", "c", "d", "e"});
+  click(d, {100, 420});
+  ASSERT_TRUE(d.open);
+  click(d, {100, 420});  // on the box's place, in item 0's row (400 to 440)
+  EXPECT_EQ(d.chosen, std::optional<std::uint64_t>(0));
+  EXPECT_FALSE(d.open);
 }
 
 TEST(DropDown, ChoosingByPointer) {

@@ -111,6 +111,39 @@ constexpr Point titleA{50, 20};
 constexpr Point titleB{150, 20};
 Point entryOfB(int j) { return {200, 45 + 44.0f * static_cast<float>(j) + 22}; }
 
+TEST(MenuBar, MenusThatWouldRunOutOfTheAreaOpenUpwardOrMoveUp) {
+  // Menu 1 has three entries, 132 high; the bar is 40 high at y = 5.
+  const struct {
+    std::string name;
+    Rect bar;
+    Rect area;
+    float top;
+  } cases[] = {
+      {"room below", {10, 5, 300, 40}, {0, 0, 500, 600}, 45},
+      {"the menu ends exactly at the area's bottom", {10, 5, 300, 40}, {0, 0, 500, 177}, 45},
+      {"a bar at the area's bottom opens upward", {10, 560, 300, 40}, {0, 0, 500, 600}, 428},
+      {"no room either way: moved up over the bar", {10, 5, 300, 40}, {0, 0, 500, 150}, 18},
+      {"taller than the area: at its top", {10, 5, 300, 40}, {0, 0, 500, 100}, 0},
+  };
+  for (const auto& c : cases) {
+    MenuBar bar = narrowBar();
+    bar.setRects(c.bar, c.area);
+    EXPECT_EQ(bar.menuRect(1), (Rect{128, c.top, 340, 132})) << c.name;
+  }
+
+  // Moved over the bar, the menu lies on top of the titles it covers: its first entry is
+  // chosen there, and a title beside it still opens its own menu.
+  MenuBar bar = narrowBar();
+  bar.setRects({10, 5, 300, 40}, {0, 0, 500, 150});
+  click(bar, titleB);
+  ASSERT_EQ(bar.openMenu, std::optional<std::uint64_t>(1));
+  EXPECT_EQ(bar.hitTest(titleB), (MenuHit{MenuHit::Kind::Item, 0}));
+  EXPECT_EQ(bar.hitTest(titleA), (MenuHit{MenuHit::Kind::Title, 0}));
+  click(bar, titleB);
+  EXPECT_EQ(bar.chosen, std::optional<std::int32_t>(10));
+  EXPECT_FALSE(bar.openMenu.has_value());
+}
+
 TEST(MenuBar, OpeningChoosingAndClosing) {
   MenuBar bar = narrowBar();
   bar.menus[1].items[1].enabled = false;
@@ -251,6 +284,37 @@ TEST(MenuBar, OpenMenuShowsCheckMarksShortcutsAndSeparators) {
     if (r.color == colours.separator) lines.push_back(r.rect);
   EXPECT_EQ(lines, (std::vector<Rect>{{0, 39, 800, 1}, {14, 84, 312, 1}, {14, 128, 312, 1},
                                       {0, 172, 340, 1}}));
+}
+
+TEST(MenuBar, AMenuGrowsToItsLongestEntryAndStaysInTheArea) {
+  // 41 characters, 328 units: with the check mark's room and the edge the entry asks for 380.
+  const std::string label = "Restore the arrangement that came with it";
+  struct Case {
+    std::string name;
+    Rect area;
+    Rect menu;
+  };
+  const std::vector<Case> cases = {
+      {"room enough", {0, 0, 800, 600}, {0, 40, 380, 44}},
+      {"no wider than the area", {0, 0, 360, 600}, {0, 40, 360, 44}},
+  };
+  for (const Case& c : cases) {
+    MenuBar bar;
+    bar.setMenus({{"Layout", {{1, label, true, false, "", false}}}});
+    bar.setRects({0, 0, c.area.w, 40}, c.area);
+    click(bar, {20, 20});
+    ASSERT_EQ(bar.openMenu, std::optional<std::uint64_t>(0)) << c.name;
+    EXPECT_EQ(bar.menuRect(0).w, 340) << c.name << ": nothing measured before the first drawing";
+    RecordingCanvas first;
+    bar.draw(first);
+    EXPECT_EQ(bar.menuRect(0), c.menu) << c.name;
+    RecordingCanvas canvas;
+    bar.draw(canvas);
+    const std::vector<DrawCall> fitted = canvas.ofKind(CallKind::TextFitted);
+    ASSERT_EQ(fitted.size(), 2u) << c.name;  // the title and the entry
+    EXPECT_EQ(fitted[1].text, label) << c.name;
+    EXPECT_EQ(fitted[1].maxWidth, c.menu.w - 52) << c.name;
+  }
 }
 
 TEST(MenuBar, StatusOnlyWhereItCannotTouchTheTitles) {

@@ -1,6 +1,6 @@
 // A frame with the text fields, a waveform bar of an analysed track, an open drop-down, an open
-// menu of the menu bar and a context menu, in both themes, saved as PNG files under the build
-// folder for a person to look at.
+// menu of the menu bar and a context menu, in both themes, and a low frame whose menu and
+// drop-down open upward, saved as PNG files under the build folder for a person to look at.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -124,6 +124,42 @@ TEST_F(WidgetScreenshots, TextFieldWaveformDropDownAndMenusInBothThemes) {
     scene.draw(canvas);
     EXPECT_TRUE(test::saveScreenshot(renderer_, frameWidth, frameHeight,
                                      std::string("widgets_") + (daylight ? "daylight" : "dark")));
+  }
+}
+
+// A frame too low for the open menu and drop-down under their bar and box: the menu moves up
+// over its bar, the drop-down's list opens over its box; every entry stays inside the frame.
+TEST_F(WidgetScreenshots, MenusOfALowFrameOpenUpward) {
+  constexpr int lowHeight = 250;
+  const Rect all{0, 0, frameWidth, lowHeight};
+  MenuBar menuBar;
+  menuBar.setMenus({{"Library",
+                     {{1, "Add music folder...", true, false, "", false},
+                      {2, "Rescan library", true, false, "", false},
+                      {3, "Analyze all tracks", true, false, "", false},
+                      {4, "Load layout...", true, false, "", true},
+                      {5, "Reset to default", true, false, "", false}}},
+                    {"Layout", {}}});
+  menuBar.setRects({0, 0, frameWidth, 40}, all);
+  menuBar.press({30, 20});
+  menuBar.release({30, 20});
+  DropDown side;
+  side.setRects({460, 190, 220, 44}, all);
+  side.setItems({"none", "Player 1", "Player 2", "Player 3"});
+  side.selected = 2;
+  side.press({560, 210});
+  side.release({560, 210});
+
+  EXPECT_EQ(menuBar.menuRect(0), (Rect{0, 30, 340, 220}));  // over the bar, to the bottom
+  EXPECT_EQ(side.itemRect(0).y, 30);                          // over the box: 190 - 4 x 40
+  for (const bool daylight : {false, true}) {
+    setDaylight(daylight);
+    SdlCanvas canvas = frame();
+    side.draw(canvas);
+    menuBar.draw(canvas);
+    EXPECT_TRUE(test::saveScreenshot(
+        renderer_, frameWidth, lowHeight,
+        std::string("widgets_low_frame_") + (daylight ? "daylight" : "dark")));
   }
 }
 
