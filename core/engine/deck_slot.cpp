@@ -46,6 +46,11 @@ DeckSlot::DeckSlot(api::DeckId id, std::uint64_t fadeFrames, std::uint32_t sampl
 // ---- commands ----------------------------------------------------------------------------------
 
 void DeckSlot::startPlaying() noexcept {
+  // A start from silence (stopped, or the preview loop's grain) fades in as a pause fades out:
+  // a signal that begins at its full level clicks. A play during the pause's fade goes on at
+  // full level, and one while playing leaves a running fade-in alone.
+  if (state_ != PlayState::playing)
+    fadeInRemaining_ = state_ == PlayState::fadingOut ? 0 : fadeFrames_;
   state_ = PlayState::playing;
   fadeRemaining_ = 0;
   cueHeld_ = false;
@@ -54,12 +59,15 @@ void DeckSlot::startPlaying() noexcept {
 
 void DeckSlot::startFade() noexcept {
   cueHeld_ = false;
-  if (fadeFrames_ == 0) {
+  // During a fade-in the fade-out starts from the level reached, not from the full level.
+  const std::uint64_t from = fadeFrames_ - std::min(fadeInRemaining_, fadeFrames_);
+  fadeInRemaining_ = 0;
+  if (from == 0) {
     state_ = PlayState::stopped;
     return;
   }
   state_ = PlayState::fadingOut;
-  fadeRemaining_ = fadeFrames_;
+  fadeRemaining_ = from;
 }
 
 // A cue press (or release) while playing: fade out, then go back to the cue point.
@@ -247,6 +255,7 @@ void DeckSlot::enterPreview(std::uint64_t frame) noexcept {
   cueHeld_ = false;
   returnToCue_ = false;
   fadeRemaining_ = 0;
+  fadeInRemaining_ = 0;
   resumePlay_ = false;
   state_ = PlayState::previewLoop;
   previewPhase_ = previewGrainFrames_;
@@ -287,6 +296,7 @@ void DeckSlot::enterScratch() noexcept {
   cueHeld_ = false;
   returnToCue_ = false;
   fadeRemaining_ = 0;
+  fadeInRemaining_ = 0;  // the scratch hands back at full level
   state_ = PlayState::scratching;
 }
 
@@ -329,6 +339,7 @@ void DeckSlot::adoptPendingSource(api::AudioSource* pending) noexcept {
   }
   source_ = pending;
   fadeRemaining_ = 0;
+  fadeInRemaining_ = 0;
   cueFrame_ = 0;
   cueHeld_ = false;
   returnToCue_ = false;
@@ -382,6 +393,7 @@ void DeckSlot::render(std::span<float> out) noexcept {
         break;
       case PlayState::playing:
         produced = renderAtRate(out.first(2 * n));
+        applyFadeIn(out, produced);
         if (produced < n && (keylock_ ? stretcher_->finished() : resampler_.finished())) {
           state_ = PlayState::stopped;  // the end of the track; the position stays there
           cueHeld_ = false;
@@ -400,6 +412,21 @@ void DeckSlot::render(std::span<float> out) noexcept {
     }
   }
   zero(out.subspan(2 * produced));
+}
+
+// Frame i of a fade-in is scaled by (i + 1) / fadeFrames, counted from the start: the first frame
+// is heard at once and the last at its full level. Only frames produced count, so a source with
+// nothing ready yet fades in once its frames come.
+void DeckSlot::applyFadeIn(std::span<float> out, std::uint64_t frames) noexcept {
+  const std::uint64_t m = std::min(fadeInRemaining_, frames);
+  const std::uint64_t done = fadeFrames_ - fadeInRemaining_;
+  const auto length = static_cast<float>(fadeFrames_);
+  for (std::uint64_t i = 0; i < m; ++i) {
+    const float gain = static_cast<float>(done + i + 1) / length;
+    out[2 * i] *= gain;
+    out[2 * i + 1] *= gain;
+  }
+  fadeInRemaining_ -= m;
 }
 
 // Frame i of a fade is scaled by (fadeRemaining - 1 - i) / fadeFrames, so the last frame of a full

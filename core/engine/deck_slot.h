@@ -32,7 +32,8 @@ namespace zel::core::engine {
 
 class DeckSlot {
  public:
-  // `fadeFrames` is the length of a pause's fade-out; `stretcher` renders with keylock on.
+  // `fadeFrames` is the length of a pause's fade-out and of the fade-in of a start from silence;
+  // `stretcher` renders with keylock on.
   DeckSlot(api::DeckId id, std::uint64_t fadeFrames, std::uint32_t sampleRate,
            std::unique_ptr<TimeStretcher> stretcher);
   DeckSlot(const DeckSlot&) = delete;
@@ -96,6 +97,7 @@ class DeckSlot {
   std::uint64_t renderPreview(std::span<float> out) noexcept;
   void renderScratch(std::span<float> out) noexcept;
   void renderFade(std::span<float> out, bool preview) noexcept;
+  void applyFadeIn(std::span<float> out, std::uint64_t frames) noexcept;
   void startPlaying() noexcept;
   void startFade() noexcept;
   void fadeToCue() noexcept;
@@ -112,6 +114,7 @@ class DeckSlot {
   std::uint32_t sampleRate_;            // Hz
   std::uint64_t fadeFrames_;            // a pause's fade-out
   std::uint64_t fadeRemaining_ = 0;     // frames left in the running fade
+  std::uint64_t fadeInRemaining_ = 0;   // frames left in the fade-in of a start while playing
   PlayState state_ = PlayState::stopped;
   std::uint64_t cueFrame_ = 0;
   std::uint32_t cueRevision_ = 0;       // counts the times the cue button set a new cue point

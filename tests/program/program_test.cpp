@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,8 @@ constexpr const char* usage =
     "  --add-folder <folder> add a music folder to the library and scan it\n";
 
 // Places in the windows, in their content's units at the default sizes.
-constexpr std::pair<int, int> holdBButton{404, 112};  // the crossfader's hold-B button
+constexpr std::pair<int, int> holdAButton{36, 112};   // the crossfader's hold buttons
+constexpr std::pair<int, int> holdBButton{404, 112};
 // The middle of a deck's play button: the play triangle's dark when stopped, the green between
 // the pause bars while the deck plays.
 constexpr std::pair<int, int> playButtonMiddle{257, 289};
@@ -151,6 +154,20 @@ class ProgramTest : public ::testing::Test {
   }
 
   CapturedAudio capture() const { return CapturedAudio(captureFile(), rate, 2); }
+
+  // zel with a 440 Hz track for the first deck and a folder holding one 330 Hz track to scan.
+  std::unique_ptr<ZelProcess> startTwoDecks() {
+    const std::filesystem::path track = dir.file("first.wav");
+    writeTones(track, {{60, 440}});
+    const std::filesystem::path music = dir.file("music");
+    std::filesystem::create_directories(music);
+    writeTones(music / "second.wav", {{60, 330}});
+    return start({track.string(), "--add-folder", music.string()});
+  }
+  // Deck 1 playing the 440 Hz track (side A), deck 2 the 330 Hz track loaded from the scanned
+  // library (side B), both heard at the crossfader's centre. The windows in the order of
+  // defaultTitles.
+  std::vector<ShownWindow> playTwoDecks(ZelProcess& zel);
 
   // Polls the capture until `check` has nothing to say against its newest stretch; what it said
   // last otherwise.
@@ -336,36 +353,13 @@ TEST_F(ProgramTest, PlaysTheTrackAndPausesSeeksAndPitchesItAsTheEngineSays) {
 }
 
 TEST_F(ProgramTest, ASecondDeckFromTheScannedLibraryPlaysThroughTheCrossfader) {
-  const std::filesystem::path track = dir.file("first.wav");
-  writeTones(track, {{30, 440}});
-  const std::filesystem::path music = dir.file("music");
-  std::filesystem::create_directories(music);
-  writeTones(music / "second.wav", {{30, 330}});
-  auto zel = start({track.string(), "--add-folder", music.string()});
-  const std::vector<ShownWindow> windows = windowsOf(*zel, defaultTitles);
+  auto zel = startTwoDecks();
+  const std::vector<ShownWindow> windows = playTwoDecks(*zel);
   ASSERT_EQ(windows.size(), defaultTitles.size());
   const ShownWindow& first = windows[0];
   const ShownWindow& second = windows[1];
   const ShownWindow& library = windows[2];
   const ShownWindow& mixer = windows[3];
-  // The scan has stored the folder's track.
-  ASSERT_TRUE(eventually(
-      [&] {
-        auto db = core::library::Database::open(data() / "library.db");
-        if (!db) return false;
-        const auto count = db->trackCount();
-        return count && *count == 1;
-      },
-      startLimit, pollInterval));
-
-  ASSERT_TRUE(playPause(first, true));
-  EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}}));
-  // The library's first row, chosen with the keys, goes into the first deck that is not playing.
-  // (Keys, not a double click: on a loaded machine two clicks can fall into frames further apart
-  // than a double click may be.)
-  ASSERT_TRUE(pressKeys(library, {"Down", "Return"}));
-  ASSERT_TRUE(playPause(second, true));
-  EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}, {330, toneAmplitude * centreGain}}));
   EXPECT_TRUE(saveScreen(screenshotFolder() / "program_two_decks.png"));
 
   // Holding the crossfader on B silences deck 1 and gives deck 2 the whole level. SDL drops a
@@ -381,6 +375,102 @@ TEST_F(ProgramTest, ASecondDeckFromTheScannedLibraryPlaysThroughTheCrossfader) {
   ASSERT_TRUE(playPause(second, false));
   EXPECT_TRUE(hearsSilence());
   quit(*zel, library);
+}
+
+TEST_F(ProgramTest, AHeldCrossfaderLetsGoWhereverTheButtonIsReleased) {
+  // Without a window manager, X hands a held button's moves and its release to whichever of the
+  // program's windows it likes, in that window's coordinates.
+  for (const bool windowManager : {true, false}) {
+    SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+    if (!windowManager) {
+      display_.reset();
+      auto bare = ManagedDisplay::start(1920, 1080, false);
+      ASSERT_TRUE(bare.has_value()) << bare.error();
+      display_ = std::move(*bare);
+    }
+    auto zel = startTwoDecks();
+    const std::vector<ShownWindow> windows = playTwoDecks(*zel);
+    ASSERT_EQ(windows.size(), defaultTitles.size());
+    const ShownWindow& mixer = windows[3];
+    ASSERT_TRUE(click(mixer, holdAButton.first, holdAButton.second));
+    struct Case {
+      const char* where;
+      std::pair<int, int> to;  // in the mixer window's content
+    };
+    // Off the button onto the crossfader's empty middle, then over the library's window.
+    const std::vector<Case> cases = {
+        {"off the button", {220, 250}},
+        {"out of the window", {mixer.width / 2, mixer.height + 200}},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.where);
+      ASSERT_TRUE(pressButton(mixer, holdAButton.first, holdAButton.second));
+      EXPECT_TRUE(hears({{440, toneAmplitude}}));
+      ASSERT_TRUE(movePointer(mixer, c.to.first, c.to.second));
+      ASSERT_TRUE(releaseButton());
+      EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}, {330, toneAmplitude * centreGain}}));
+    }
+    ASSERT_TRUE(playPause(windows[0], false));
+    ASSERT_TRUE(playPause(windows[1], false));
+    quit(*zel, windows[2]);
+  }
+}
+
+std::vector<ShownWindow> ProgramTest::playTwoDecks(ZelProcess& zel) {
+  const std::vector<ShownWindow> windows = windowsOf(zel, defaultTitles);
+  if (windows.size() != defaultTitles.size()) return windows;
+  // The scan has stored the folder's track.
+  EXPECT_TRUE(eventually(
+      [&] {
+        auto db = core::library::Database::open(data() / "library.db");
+        if (!db) return false;
+        const auto count = db->trackCount();
+        return count && *count == 1;
+      },
+      startLimit, pollInterval));
+  EXPECT_TRUE(playPause(windows[0], true));
+  EXPECT_TRUE(hears({{440, toneAmplitude * centreGain}}));
+  // The library's first row, chosen with the keys, goes into the first deck that is not playing.
+  // (Keys, not a double click: on a loaded machine two clicks can fall into frames further apart
+  // than a double click may be.)
+  EXPECT_TRUE(pressKeys(windows[2], {"Down", "Return"}));
+  EXPECT_TRUE(playPause(windows[1], true));
+  EXPECT_TRUE(
+      hears({{440, toneAmplitude * centreGain}, {330, toneAmplitude * centreGain}}));
+  return windows;
+}
+
+TEST_F(ProgramTest, PlayFromACuePointInTheMiddleOfAToneStartsWithoutAStep) {
+  // Ten seconds in, the tone stands at its peak: 4400.25 cycles.
+  constexpr double hertz = 440.025;
+  const std::filesystem::path track = dir.file("track.wav");
+  writeTones(track, {{30, hertz}});
+  auto zel = start({track.string()});
+  const std::vector<ShownWindow> windows = windowsOf(*zel, defaultTitles);
+  ASSERT_EQ(windows.size(), defaultTitles.size());
+  const ShownWindow& player = windows[0];
+  cancelFolderQuestion();
+  // Ten seconds on while stopped (the preview loop is heard there), and CUE sets the cue point.
+  ASSERT_TRUE(pressKeys(player, {"alt+shift+Right", "alt+c"}));
+  EXPECT_TRUE(hearsSilence());
+  const CapturedAudio audio = capture();
+  const std::uint64_t before = audio.frames();
+  ASSERT_TRUE(playPause(player, true));
+  const double level = toneAmplitude * centreGain;
+  EXPECT_TRUE(hears({{hertz, level}}));
+
+  const std::vector<float> since = audio.newest(audio.frames() - before);
+  std::size_t onset = 0;
+  while (2 * onset < since.size() && std::abs(since[2 * onset]) < 1e-6f) ++onset;
+  ASSERT_LT(2 * (onset + 2400), since.size()) << "no start in the capture";
+  // The largest step the tone has between two frames, and the ramp's share on top.
+  const double allowed = level * (2 * std::numbers::pi * hertz / rate) + level / 240;
+  double largest = 0;
+  for (std::size_t i = onset == 0 ? 0 : onset - 1; i < onset + 2400; ++i)
+    largest = std::max(largest, static_cast<double>(std::abs(since[2 * i + 2] - since[2 * i])));
+  EXPECT_LE(largest, allowed * 1.05) << "the first frames jump from silence to the signal";
+  ASSERT_TRUE(playPause(player, false));
+  quit(*zel, windows[2]);
 }
 
 // A menu entry chosen with two clicks, as a user does: the menu's title, then, once the menu is

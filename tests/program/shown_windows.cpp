@@ -119,6 +119,17 @@ bool pressButton(const ShownWindow& shown, int x, int y) {
 
 bool releaseButton() { return runTool({"xdotool", "mouseup", "1"}).has_value(); }
 
+bool movePointer(const ShownWindow& shown, int x, int y) {
+  const ShownWindow window = current(shown);
+  return runTool({"xdotool", "mousemove", "--window", window.id, std::to_string(x),
+                  std::to_string(y)})
+      .has_value();
+}
+
+bool movePointerOnScreen(int x, int y) {
+  return runTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}).has_value();
+}
+
 bool moveWindow(const ShownWindow& shown, int x, int y) {
   const ShownWindow window = current(shown);
   return runTool({"xdotool", "windowmove", "--sync", window.id, std::to_string(x),

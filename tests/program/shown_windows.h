@@ -38,6 +38,10 @@ bool click(const ShownWindow& window, int x, int y, int clicks = 1);
 // The left button pressed at (x, y) of the window's content, and let go again, wherever it is.
 bool pressButton(const ShownWindow& window, int x, int y);
 bool releaseButton();
+// Moves the pointer to (x, y) of the window's content, or to (x, y) of the screen, with any
+// button held staying held.
+bool movePointer(const ShownWindow& window, int x, int y);
+bool movePointerOnScreen(int x, int y);
 // Moves the window (its content's top-left corner) as a user dragging its title bar would.
 bool moveWindow(const ShownWindow& window, int x, int y);
 // What the title bar's close button does: WM_DELETE_WINDOW to the window.

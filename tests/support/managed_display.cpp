@@ -101,8 +101,8 @@ bool windowManagerRunning(const std::string& display) {
 
 }  // namespace
 
-std::expected<std::unique_ptr<ManagedDisplay>, std::string> ManagedDisplay::start(int width,
-                                                                                  int height) {
+std::expected<std::unique_ptr<ManagedDisplay>, std::string> ManagedDisplay::start(
+    int width, int height, bool withWindowManager) {
   std::unique_ptr<ManagedDisplay> display(new ManagedDisplay());
   int fds[2];
   if (pipe(fds) != 0)
@@ -127,6 +127,10 @@ std::expected<std::unique_ptr<ManagedDisplay>, std::string> ManagedDisplay::star
   if (!waitFor([&] { return acceptsConnections(display->name_); }))
     return std::unexpected(std::string("cannot start Xvfb: it takes no connections"));
 
+  if (!withWindowManager) {
+    display->setDisplay();
+    return display;
+  }
   // The window manager's environment is this one with DISPLAY naming the new server.
   std::vector<std::string> variables;
   for (char** v = environ; *v != nullptr; ++v)
@@ -150,11 +154,14 @@ std::expected<std::unique_ptr<ManagedDisplay>, std::string> ManagedDisplay::star
   }
   if (!running)
     return std::unexpected(std::string("cannot start the window manager: it did not come up"));
-
-  if (const char* previous = std::getenv("DISPLAY")) display->previousDisplay_ = previous;
-  setenv("DISPLAY", display->name_.c_str(), 1);
-  display->displaySet_ = true;
+  display->setDisplay();
   return display;
+}
+
+void ManagedDisplay::setDisplay() {
+  if (const char* previous = std::getenv("DISPLAY")) previousDisplay_ = previous;
+  setenv("DISPLAY", name_.c_str(), 1);
+  displaySet_ = true;
 }
 
 ManagedDisplay::~ManagedDisplay() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // A private X server with a window manager, for tests of what only a window manager does: full
-// screen, the keyboard focus. Each has a display number of its own, so the tests that share the
-// virtual display meanwhile are not disturbed. While it lives, DISPLAY names it: make it before
-// SDL's video starts and drop it after SDL has quit. Needs Xvfb and evilwm.
+// screen, the keyboard focus; or without one, where X alone decides where input goes. Each has
+// a display number of its own, so the tests that share the virtual display meanwhile are not
+// disturbed. While it lives, DISPLAY names it: make it before SDL's video starts and drop it
+// after SDL has quit. Needs Xvfb, and evilwm for the window manager.
 
 #include <sys/types.h>
 
@@ -17,7 +18,8 @@ namespace zel::test {
 class ManagedDisplay {
  public:
   // Errors: "cannot start Xvfb: <why>", "cannot start the window manager: <why>".
-  static std::expected<std::unique_ptr<ManagedDisplay>, std::string> start(int width, int height);
+  static std::expected<std::unique_ptr<ManagedDisplay>, std::string> start(
+      int width, int height, bool withWindowManager = true);
 
   ~ManagedDisplay();
   ManagedDisplay(const ManagedDisplay&) = delete;
@@ -27,6 +29,7 @@ class ManagedDisplay {
 
  private:
   ManagedDisplay() = default;
+  void setDisplay();  // DISPLAY names this server until the destructor
 
   std::string name_;  // ":<number>"
   pid_t server_ = -1;

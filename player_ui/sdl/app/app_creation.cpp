@@ -12,6 +12,7 @@
 #include "player_ui/sdl/app/layout_deck.h"
 #include "player_ui/sdl/app/program_folders.h"
 #include "player_ui/sdl/app/sdl_app.h"
+#include "player_ui/sdl/layout/layout_format.h"
 #include "player_ui/sdl/app/window_titles.h"
 #include "player_ui/sdl/layout/default_arrangement.h"
 #include "player_ui/sdl/layout/layout_file.h"
@@ -145,7 +146,8 @@ std::optional<std::string> SdlApp::openLibraryViews() {
 
   if (windowMode == WindowMode::separate) {
     const WindowOptions options{
-        translator.tr("window.library"), kLibraryWidth, kLibraryHeight, false, false, false};
+        translator.tr("window.library"), kLibraryWidth, kLibraryHeight, false, false, false,
+        minLayoutExtent};
     auto window = AppWindow::open(options, libraryView.get(), fontPath);
     if (!window) return window.error();
     if (storedLayout)

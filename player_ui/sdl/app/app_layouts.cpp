@@ -13,6 +13,7 @@
 #include "player_ui/sdl/app/sdl_app.h"
 #include "player_ui/sdl/layout/default_arrangement.h"
 #include "player_ui/sdl/layout/layout_file.h"
+#include "player_ui/sdl/layout/layout_format.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -137,6 +138,7 @@ LayoutState SdlApp::currentLayout() const {
     state.mdi = currentOneWindowPart();
   else
     captureSeparateWindows(state);
+  keepWithinLayoutLimits(state);
   return state;
 }
 

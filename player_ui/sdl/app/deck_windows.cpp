@@ -7,6 +7,7 @@
 
 #include "player_ui/sdl/app/app_log.h"
 #include "player_ui/sdl/app/sdl_app.h"
+#include "player_ui/sdl/layout/layout_format.h"
 #include "player_ui/sdl/app/window_titles.h"
 #include "player_ui/sdl/toolkit/text/time_texts.h"
 
@@ -45,7 +46,7 @@ bool SdlApp::openDeckWindow(core::api::DeckId deck, std::optional<Placement> pla
   }
 
   const WindowOptions options{deckTitle(record->number), kDeckWidth, kDeckHeight,
-                              !anyWindowUsesVsync(), false, false};
+                              !anyWindowUsesVsync(), false, false, minLayoutExtent};
   auto window = AppWindow::open(options, record->view.get(), fontPath);
   if (!window) {
     logProblem("cannot open a deck window: " + window.error());

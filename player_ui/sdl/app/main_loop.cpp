@@ -8,7 +8,6 @@
 #include "core/api/controller_action.h"
 #include "core/api/deck_lights.h"
 #include "player_ui/sdl/app/app_log.h"
-#include "player_ui/sdl/app/event_window.h"
 #include "player_ui/sdl/app/sdl_app.h"
 #include "player_ui/sdl/input/input_events.h"
 
@@ -132,7 +131,7 @@ void SdlApp::pumpEvents(bool& running) {
         continue;
       }
     }
-    const std::optional<Uint32> windowId = eventWindowId(event);
+    const std::optional<Uint32> windowId = mouseHold.route(event);
     AppWindow* window = windowId ? windowForSdlWindow(*windowId) : nullptr;
     if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {
       // SDL hands the text over; it is ours to free.

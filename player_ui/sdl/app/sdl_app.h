@@ -37,6 +37,7 @@
 #include "core/api/library_track.h"
 #include "player_ui/sdl/app/deck_window.h"
 #include "player_ui/sdl/app/layout_deck.h"
+#include "player_ui/sdl/app/mouse_hold.h"
 #include "player_ui/sdl/app/sdl_init_guard.h"
 #include "player_ui/sdl/app/tool_slot.h"
 #include "player_ui/sdl/dialogs/confirm_dialog.h"
@@ -121,6 +122,9 @@ class SdlApp {
   ToolSlot& slot(Tool tool) { return tools[static_cast<std::size_t>(tool)]; }
   const ToolSlot& slot(Tool tool) const { return tools[static_cast<std::size_t>(tool)]; }
   bool openOneWindow(const MdiLayout& part);
+  // The one window's size when none is stored: 1047 x 927 within the primary display's usable
+  // area, its whole width on a display lower than that.
+  std::pair<std::int32_t, std::int32_t> defaultOneWindowSize() const;
   void setFullscreen(bool on);
   // The placement moved and shrunk into the usable area of the display that holds its centre.
   Placement fitToDisplay(const Placement& placement) const;
@@ -189,6 +193,7 @@ class SdlApp {
   std::unique_ptr<ConfirmDialog> confirmDialog;
   bool quitRequested = false;
   std::uint64_t lastControllerRefresh = 0;     // milliseconds
+  MouseHold mouseHold;  // which window's press the left button's moves and release go to
   AppWindow* dialogWindow = nullptr;           // the window whose host shows the open dialog
   MillisClock millis;                          // SDL's milliseconds
   std::unique_ptr<PlaylistView> playlistView;  // absent without a library

@@ -2,6 +2,8 @@
 // displays.
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "player_ui/sdl/app/app_log.h"
@@ -9,6 +11,7 @@
 #include "player_ui/sdl/app/sdl_app.h"
 #include "player_ui/sdl/app/window_titles.h"
 #include "player_ui/sdl/layout/clamp_to_display.h"
+#include "player_ui/sdl/layout/layout_format.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -40,7 +43,8 @@ void SdlApp::openTool(Tool tool) {
   const bool turned = tool == Tool::beats && beatView && beatView->vertical;
   const std::int32_t width = turned ? s.height : s.width;
   const std::int32_t height = turned ? s.width : s.height;
-  const WindowOptions options{translator.tr(s.titleKey), width, height, false, false, false};
+  const WindowOptions options{
+      translator.tr(s.titleKey), width, height, false, false, false, minLayoutExtent};
   auto window = AppWindow::open(options, s.view, fontPath);
   if (!window) {
     logProblem("cannot open a window: " + window.error());
@@ -76,32 +80,45 @@ View* SdlApp::paneOf(Tool tool) const { return slot(tool).pane.get(); }
 // ---- the one window ----
 
 bool SdlApp::openOneWindow(const MdiLayout& part) {
-  std::int32_t width = part.windowWidth;
-  std::int32_t height = part.windowHeight;
-  if (width <= 0 || height <= 0) {
-    width = kOneWindowWidth;
-    height = kOneWindowHeight;
-    if (const auto usable = primaryUsableBounds()) {
-      // A display lower than the default window (a laptop's) gives it its whole width: there
-      // the panes put the library beside the decks, which needs the room.
-      width = usable->h < height ? usable->w : std::min(width, usable->w);
-      height = std::min(height, usable->h);
-    }
-  }
-  maximizedBeforeFullscreen = part.maximized;
-  windowedWidth = width;
-  windowedHeight = height;
-  const WindowOptions options{
-      kOneWindowTitle, width, height, true, part.fullscreen, part.maximized && !part.fullscreen};
+  const bool sizeStored = part.windowWidth > 0 && part.windowHeight > 0;
+  auto [width, height] =
+      sizeStored ? std::pair{part.windowWidth, part.windowHeight} : defaultOneWindowSize();
+  WindowOptions options{kOneWindowTitle, width, height, true, part.fullscreen,
+                        part.maximized && !part.fullscreen, minLayoutExtent};
   auto window = AppWindow::create(options, fontPath);
+  // A stored size the system cannot open (a layout from another machine, a file edited by
+  // hand) must not keep the program from starting: the window opens at its default size.
+  if (!window && sizeStored) {
+    logProblem("cannot open the window at " + std::to_string(width) + " x " +
+               std::to_string(height) + ", opening it at the default size: " + window.error());
+    std::tie(width, height) = defaultOneWindowSize();
+    options.width = width;
+    options.height = height;
+    window = AppWindow::create(options, fontPath);
+  }
   if (!window) {
     logProblem("cannot open the window: " + window.error());
     return false;
   }
+  maximizedBeforeFullscreen = part.maximized;
+  windowedWidth = width;
+  windowedHeight = height;
   oneWindow = window->get();
   fullscreen = part.fullscreen;
   windows.push_back(std::move(*window));
   return true;
+}
+
+std::pair<std::int32_t, std::int32_t> SdlApp::defaultOneWindowSize() const {
+  std::int32_t width = kOneWindowWidth;
+  std::int32_t height = kOneWindowHeight;
+  if (const auto usable = primaryUsableBounds()) {
+    // A display lower than the default window (a laptop's) gives it its whole width: there
+    // the panes put the library beside the decks, which needs the room.
+    width = usable->h < height ? usable->w : std::min(width, usable->w);
+    height = std::min(height, usable->h);
+  }
+  return {width, height};
 }
 
 void SdlApp::setFullscreen(bool on) {

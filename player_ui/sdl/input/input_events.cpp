@@ -118,7 +118,10 @@ std::optional<PointerEvent> pointerEventFromEvent(const SDL_Event& event, float 
                           static_cast<float>(event.motion.y)};
     case SDL_MOUSEBUTTONDOWN: return mouseButtonPointerEvent(event, PointerPhase::Down);
     case SDL_MOUSEBUTTONUP: return mouseButtonPointerEvent(event, PointerPhase::Up);
-    // SDL2 has no event for a finger the system takes away; the view host makes those cancels.
+    // SDL2 has no event for a finger the system takes away: instead the window ends every press
+    // when it loses the keyboard focus, and the mouse's when the pointer leaves it with the
+    // button up (AppWindow::handleEvent); each held widget then gets its release away from every
+    // widget, so nothing stays held and nothing counts as a click.
     case SDL_FINGERDOWN:
       return touchPointerEvent(event, PointerPhase::Down, windowWidth, windowHeight);
     case SDL_FINGERUP: return touchPointerEvent(event, PointerPhase::Up, windowWidth, windowHeight);

@@ -1,5 +1,6 @@
 #include "player_ui/sdl/layout/layout_format.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zel::player_ui::sdl {
@@ -15,7 +16,46 @@ std::optional<std::string> outside(std::string_view name, std::int32_t value, st
          " to " + std::to_string(high);
 }
 
+std::int32_t keptExtent(std::int32_t value) {
+  return std::clamp(value, minLayoutExtent, maxLayoutExtent);
+}
+
+void keepWithin(Placement& rect) {
+  rect.x = std::clamp(rect.x, -maxLayoutOffset, maxLayoutOffset);
+  rect.y = std::clamp(rect.y, -maxLayoutOffset, maxLayoutOffset);
+  rect.w = keptExtent(rect.w);
+  rect.h = keptExtent(rect.h);
+}
+
+void keepWithin(std::optional<Placement>& rect) {
+  if (rect) keepWithin(*rect);
+}
+
+void keepWithin(MdiLayout& part) {
+  if (part.windowWidth > 0 && part.windowHeight > 0) {
+    part.windowWidth = keptExtent(part.windowWidth);
+    part.windowHeight = keptExtent(part.windowHeight);
+  }
+  if (!part.paneRects) return;
+  MdiPaneRects& panes = *part.paneRects;
+  keepWithin(panes.area);
+  for (std::optional<Placement>& player : panes.players) keepWithin(player);
+  keepWithin(panes.mixer);
+  keepWithin(panes.playlist);
+  keepWithin(panes.beats);
+  keepWithin(panes.library);
+}
+
 }  // namespace
+
+void keepWithinLayoutLimits(LayoutState& state) {
+  for (LayoutPlayer& player : state.players) keepWithin(player.rect);
+  keepWithin(state.library);
+  keepWithin(state.mixer.rect);
+  keepWithin(state.playlist.rect);
+  keepWithin(state.beats.rect);
+  if (state.mdi) keepWithin(*state.mdi);
+}
 
 std::optional<std::string> layoutSizeProblem(std::int32_t width, std::int32_t height) {
   if (auto problem = outside("width", width, minLayoutExtent, maxLayoutExtent)) return problem;

@@ -18,15 +18,21 @@ inline constexpr std::string_view layoutHeader = "zel-layout 2";
 inline constexpr std::size_t maxLayoutPlayers = 32;  // deck lines, and deck pane lines
 
 inline constexpr std::int32_t minLayoutExtent = 100;  // width and height of windows and sizes
-inline constexpr std::int32_t maxLayoutExtent = 20000;
+inline constexpr std::int32_t maxLayoutExtent = 16384;  // the largest window SDL2 opens
 inline constexpr std::int32_t maxLayoutOffset = 80000;  // x and y, either side of the origin
 
 // Why a window or pane rectangle is outside the file's limits, e.g. "width 99 is outside 100 to
-// 20000"; none when it is inside.
+// 16384"; none when it is inside.
 std::optional<std::string> layoutRectangleProblem(const Placement& rect);
 
 // The same for a size (a window size, the panes' area).
 std::optional<std::string> layoutSizeProblem(std::int32_t width, std::int32_t height);
+
+// Every rectangle and size of the state moved into the file's limits (a window smaller than the
+// smallest extent grows to it, and so on), so that what is captured from the running windows
+// always writes a file that reads back. A one window size that is not stored (not both above 0)
+// stays as it is: it is not written.
+void keepWithinLayoutLimits(LayoutState& state);
 
 // "-", "A" or "B" for the crossfader sides 0, 1, 2; none for any other value.
 std::optional<std::string_view> layoutSideWord(std::uint8_t side);

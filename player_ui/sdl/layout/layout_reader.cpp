@@ -3,8 +3,9 @@
 // Sections: words and values, the one-window lines (MdiLayoutParser), the other lines
 // (LayoutParser), readLayout.
 //
-// After the header line "zel-layout 2", lines come in any order; each is split into words at
-// spaces (a tab belongs to its word), and a line without words is skipped:
+// After an optional UTF-8 byte-order mark and the header line "zel-layout 2", lines come in any
+// order; each is split into words at spaces (a tab belongs to its word), and a line without words
+// is skipped:
 //   mode separate|mdi                                  exactly once
 //   player A|B|- x y w h [remaining] [cue-load]        1 to 32, one per deck in deck order
 //   library x y w h                                    at least once, the last one counts
@@ -19,13 +20,14 @@
 //   mdi area W H                                       at most once, with "mdi library"
 //   mdi library x y w h                                at most once, with "mdi area"
 // The flag words may stand anywhere after the side word. A pane rectangle needs "mdi area" and
-// "mdi library", which give the manual arrangement. Rectangles keep w and h within 100 to 20000
-// and x, y within -80000 to 80000; sizes are two values of 100 to 20000.
+// "mdi library", which give the manual arrangement. Rectangles keep w and h within 100 to 16384
+// and x, y within -80000 to 80000; sizes are two values of 100 to 16384.
 
 #include <charconv>
 #include <optional>
 #include <vector>
 
+#include "core/api/byte_order_mark.h"
 #include "player_ui/sdl/layout/layout_file.h"
 #include "player_ui/sdl/layout/layout_format.h"
 
@@ -426,6 +428,8 @@ class LayoutParser {
 }  // namespace
 
 std::expected<LayoutState, std::string> parseLayoutText(std::string_view text) {
+  // As the settings file: an editor elsewhere may begin the file with a byte-order mark.
+  text = core::api::withoutByteOrderMark(text);
   if (text.empty()) return fault("the file is empty");
   LayoutParser parser;
   bool first = true;

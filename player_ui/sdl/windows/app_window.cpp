@@ -41,6 +41,8 @@ std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::create(
                                     SDL_WINDOWPOS_UNDEFINED, options.width, options.height,
                                     windowFlags(options)));
   if (!window) return std::unexpected(std::string("cannot create window: ") + SDL_GetError());
+  if (options.minimumSize > 0)
+    SDL_SetWindowMinimumSize(window.get(), options.minimumSize, options.minimumSize);
   setIcon(window.get());
   RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, 0));
   if (!renderer) return std::unexpected(std::string("cannot create renderer: ") + SDL_GetError());
@@ -84,8 +86,8 @@ void AppWindow::handleEvent(const SDL_Event& event) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window.get(), &width, &height);
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
-    host.router.hovered = nullptr;
+  if (event.type == SDL_WINDOWEVENT) {
+    handleWindowEvent(event.window);
     return;
   }
   if (const auto pointer =
@@ -102,6 +104,30 @@ void AppWindow::handleEvent(const SDL_Event& event) {
     return;
   }
   if (const auto click = rightClickFromEvent(event)) host.onContextClick(*click);
+}
+
+void AppWindow::handleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_LEAVE:
+      host.router.hovered = nullptr;
+      // While the left button is held the mouse is captured and its release still comes here;
+      // the pointer gone with the button up means a press whose release never came.
+      if ((SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) == 0)
+        host.cancelPresses(PointerId{0, 0});
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The closest SDL2 has to a touch the system took away: whatever is held here lets go,
+      // the keyboard's held cue as well, whose release of C goes to another window now.
+      host.cancelPresses();
+      if (cueKeyHeld) {
+        cueKeyHeld = false;
+        const KeyInput cueReleased{DeckShortcut{DeckAction::Cue, false}};
+        host.onKey(&cueReleased);
+      }
+      return;
+    default:
+      return;
+  }
 }
 
 Rect AppWindow::contentRect() const {

@@ -39,7 +39,9 @@ class AppWindow {
 
   // Lays the views out, ticks them, switches text input, then draws and presents.
   void renderFrame();
-  // One SDL event of this window (the application sorts events by window).
+  // One SDL event of this window (the application sorts events by window). Every press ends
+  // when the window loses the keyboard focus, and the mouse's press when the pointer leaves the
+  // window with the button up.
   void handleEvent(const SDL_Event& event);
 
   // {0, 0, width, height} in logical units.
@@ -76,6 +78,7 @@ class AppWindow {
 
  private:
   AppWindow(WindowPtr window, RendererPtr renderer);
+  void handleWindowEvent(const SDL_WindowEvent& event);
   bool hasKeyboardFocus() const;
 };
 

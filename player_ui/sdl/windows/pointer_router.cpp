@@ -63,4 +63,12 @@ void PointerRouter::cancelCaptures() {
   for (const auto& [pointer, widget] : held) widget->release(kNowhere);
 }
 
+void PointerRouter::cancelCapture(PointerId pointer) {
+  const auto capture = captures.find(pointer);
+  if (capture == captures.end()) return;
+  Widget* const widget = capture->second;
+  captures.erase(capture);
+  widget->release(kNowhere);
+}
+
 }  // namespace zel::player_ui::sdl

@@ -21,6 +21,8 @@ class PointerRouter {
   // Ends every capture as a lifted pointer would, but away from every widget: each held widget
   // gets its release (a held cue or play button lets go) and nothing counts as a click.
   void cancelCaptures();
+  // The same for one pointer.
+  void cancelCapture(PointerId pointer);
 
   std::vector<Widget*> widgets;              // every widget of the host's views, bottom first
   std::map<PointerId, Widget*> captures;     // which widget holds which pointer

@@ -203,6 +203,20 @@ void ViewHost::onPointer(const PointerEvent& event) {
   router.dispatch(event);
 }
 
+void ViewHost::cancelPresses(std::optional<PointerId> only) {
+  const auto ends = [only](PointerId pointer) { return !only || *only == pointer; };
+  if (arranging) {
+    if (donePressed && ends(donePointer))
+      arrangePointer(PointerEvent{donePointer, PointerPhase::Cancel, 0, 0});
+    if (dragActive && ends(drag.pointer))
+      arrangePointer(PointerEvent{drag.pointer, PointerPhase::Cancel, 0, 0});
+  }
+  if (only)
+    router.cancelCapture(*only);
+  else
+    router.cancelCaptures();
+}
+
 void ViewHost::onKey(const KeyInput* key) {
   if (arranging) {
     arrangeKey(key);

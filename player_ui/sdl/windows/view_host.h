@@ -52,6 +52,10 @@ class ViewHost {
   void draw(Canvas& canvas);
 
   void onPointer(const PointerEvent& event);
+  // Ends the presses of every pointer, or of the one given, as a touch the system took away:
+  // each held widget gets its release away from every widget (a held hold or cue button lets
+  // go, nothing counts as a click), and a pane being arranged stays where it was.
+  void cancelPresses(std::optional<PointerId> only = std::nullopt);
   void onKey(const KeyInput* key);
   void onWheel(Point p, float amount);
   void onContextClick(Point p);

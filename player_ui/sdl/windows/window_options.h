@@ -13,6 +13,7 @@ struct WindowOptions {
   bool vsync = false;
   bool fullscreen = false;
   bool maximized = false;   // ignored when fullscreen
+  std::int32_t minimumSize = 0;  // logical units, the least width and height; 0: SDL's own
 };
 
 }  // namespace zel::player_ui::sdl

@@ -142,8 +142,8 @@ TEST(DeckSlot, APlayQueuedWithAHeldPreviewSeekKeepsPlayingAndStaysControllable) 
   EXPECT_EQ(deck->state(), PlayState::playing);
   EXPECT_FALSE(deck->resumePlay());
   const std::vector<float> out = deck.render(4);
-  EXPECT_EQ(out[0], 20000.0f) << "the held preview seek was a plain seek";
-  EXPECT_EQ(out[6], 20003.0f);
+  EXPECT_FLOAT_EQ(out[0], fadedIn(20000, 0)) << "the held preview seek was a plain seek";
+  EXPECT_FLOAT_EQ(out[6], fadedIn(20003, 3));
   deck->pause();
   EXPECT_EQ(deck->state(), PlayState::fadingOut);
   deck.render(256);
@@ -220,6 +220,77 @@ TEST(DeckSlot, APlayDuringTheFadeResumesWithoutAGap) {
   EXPECT_EQ(resumed[0], 1100.0f) << "at full level, from the next frame";
   EXPECT_EQ(resumed[2 * 299], 1399.0f);
   EXPECT_EQ(deck->state(), PlayState::playing);
+}
+
+// Every start from silence: a play on the stopped deck mid-track, the cue button held at the cue
+// point, a play from the preview loop and from its fade-out.
+TEST(DeckSlot, AStartFromSilenceFadesInOver240FramesFromItsFirstFrame) {
+  struct Case {
+    std::string name;
+    std::function<void(Deck&)> start;
+  };
+  const std::vector<Case> cases = {
+      {"play mid-track", [](Deck& d) { d->seek(30000); d->play(); }},
+      {"cue held at the cue point", [](Deck& d) { d->seek(30000); d->cue(true); d->cue(true); }},
+      {"play from the preview loop",
+       [](Deck& d) { d->previewSeek(30000, true); d.render(1000); d->play(); }},
+      {"play from the preview's fade",
+       [](Deck& d) {
+         d->previewSeek(30000, true);
+         d.render(1000);
+         d->cue(true);
+         d.render(100);
+         d->play();
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const std::uint64_t chunk : {256u, 100u, 1u}) {
+      SCOPED_TRACE(c.name + ", in chunks of " + std::to_string(chunk));
+      Deck deck;
+      deck.load(constantSamples(100000, 0.5f));
+      c.start(deck);
+      ASSERT_EQ(deck->state(), PlayState::playing);
+      const std::vector<float> out = deck.render(600, chunk);
+      for (std::uint64_t i = 0; i < 600; ++i) {
+        ASSERT_FLOAT_EQ(out[2 * i], fadedIn(0.5f, i)) << "frame " << i;
+        ASSERT_FLOAT_EQ(out[2 * i + 1], fadedIn(0.5f, i)) << "frame " << i;
+      }
+      EXPECT_NEAR(deck->position(), 30600, 1e-9) << "nothing is held back";
+    }
+  }
+}
+
+TEST(DeckSlot, APauseDuringTheFadeInFadesOutFromTheLevelReached) {
+  Deck deck;
+  deck.load(constantSamples(100000, 0.5f));
+  deck->play();
+  const std::vector<float> in = deck.render(100);
+  ASSERT_FLOAT_EQ(in[2 * 99], 0.5f * 100 / 240);
+  deck->play();  // a play while playing leaves the fade-in running
+  const std::vector<float> more = deck.render(20);
+  EXPECT_FLOAT_EQ(more[0], 0.5f * 101 / 240);
+  deck->pause();
+  const std::vector<float> out = deck.render(200);
+  for (std::uint64_t j = 0; j < 120; ++j)
+    ASSERT_FLOAT_EQ(out[2 * j], 0.5f * static_cast<float>(119 - j) / 240) << "frame " << j;
+  EXPECT_TRUE(silent(out, 120));
+  EXPECT_EQ(deck->state(), PlayState::stopped);
+}
+
+TEST(DeckSlot, NoFadeInAfterAScratchOrWithoutAFadeLength) {
+  Deck scratched;
+  scratched.load(constantSamples(100000, 0.5f));
+  scratched->play();
+  scratched.render(10);
+  scratched->scratch(1, true);
+  scratched.render(1000);
+  scratched->scratch(0, false);
+  EXPECT_EQ(scratched.render(1)[0], 0.5f) << "the scratch hands back at full level";
+
+  Deck unfaded(0);
+  unfaded.load(constantSamples(100000, 0.5f));
+  unfaded->play();
+  EXPECT_EQ(unfaded.render(1)[0], 0.5f);
 }
 
 TEST(DeckSlot, PauseWithoutAFadeLengthStopsAtOnce) {
@@ -381,8 +452,10 @@ TEST(DeckSlot, PreviewLoopRepeatsOneGrainWithFadedEdges) {
     deck->play();
     EXPECT_EQ(deck->state(), PlayState::playing);
     const std::vector<float> played = deck.render(3);
-    EXPECT_EQ(played[0], 10000.0f) << "play starts where the loop was pointed";
-    EXPECT_EQ(played[4], 10002.0f);
+    const std::uint64_t fadeIn = c.sampleRate / 200;
+    EXPECT_FLOAT_EQ(played[0], fadedIn(10000, 0, fadeIn))
+        << "play starts where the loop was pointed";
+    EXPECT_FLOAT_EQ(played[4], fadedIn(10002, 2, fadeIn));
   }
 }
 
@@ -627,8 +700,8 @@ TEST(DeckSlot, ATrackThatEndsWhilePlayingStopsAtItsEnd) {
     deck->seek(900);
     deck->play();
     const std::vector<float> out = deck.render(256);
-    EXPECT_EQ(out[0], 900.0f);
-    EXPECT_EQ(out[2 * 99], 999.0f);
+    EXPECT_FLOAT_EQ(out[0], fadedIn(900, 0));
+    EXPECT_FLOAT_EQ(out[2 * 99], fadedIn(999, 99));
     EXPECT_TRUE(silent(out, 100)) << keylock;
     EXPECT_EQ(deck->state(), PlayState::stopped) << keylock;
     EXPECT_EQ(deck->position(), 1000);
@@ -670,7 +743,8 @@ TEST(DeckSlot, SwitchingKeylockWhilePlayingContinuesWithoutAJump) {
   const std::vector<float> off = deck.render(300);
   all.insert(all.end(), on.begin(), on.end());
   all.insert(all.end(), off.begin(), off.end());
-  for (std::uint64_t i = 0; i < 900; ++i) ASSERT_EQ(all[2 * i], static_cast<float>(2000 + i)) << i;
+  for (std::uint64_t i = 0; i < 900; ++i)
+    ASSERT_FLOAT_EQ(all[2 * i], fadedIn(static_cast<float>(2000 + i), i)) << i;
   deck->setKeylock(false);
   EXPECT_EQ(deck.render(1)[0], 2900.0f) << "switching to the same setting changes nothing";
 }
@@ -685,7 +759,7 @@ TEST(DeckSlot, SwitchingKeylockInThePreviewLoopLeavesTheLoopAlone) {
   EXPECT_FLOAT_EQ(after[0], 11000.0f) << "the pass goes on";
   EXPECT_TRUE(deck->keylock());
   deck->play();
-  EXPECT_EQ(deck.render(1)[0], 10000.0f);
+  EXPECT_FLOAT_EQ(deck.render(1)[0], fadedIn(10000, 0));
 }
 
 // ---- adoption ----------------------------------------------------------------------------------
@@ -718,7 +792,7 @@ TEST(DeckSlot, AdoptingASourceStopsTheDeckCuedAtItsStartFrame) {
     EXPECT_EQ(deck->state(), PlayState::playing) << "the same source again changes nothing";
     const std::vector<float> out = deck.render(2);
     if (c.cue < 10000) {
-      EXPECT_EQ(out[0], static_cast<float>(c.cue)) << c.startFrame;
+      EXPECT_FLOAT_EQ(out[0], fadedIn(static_cast<float>(c.cue), 0)) << c.startFrame;
     }
   }
 }
@@ -737,8 +811,9 @@ TEST(DeckSlot, TakesAStartThatArrivesAfterTheAdoptionUntilTheDeckIsTouched) {
       {"untouched, nothing found", [](Deck&) {}, api::StartSearch::nothing, 0, 0},
       {"pitch and keylock do not count", [](Deck& d) { d->setPitch(2); d->setKeylock(true); },
        api::StartSearch::found, 7000, 7000},
+      // Paused 100 frames into the fade-in: the fade-out goes down from there, in 100 frames.
       {"played", [](Deck& d) { d->play(); d.render(100); d->pause(); d.render(fade + 10); },
-       api::StartSearch::found, 100 + fade, 0},
+       api::StartSearch::found, 200, 0},
       {"sought", [](Deck& d) { d->seek(3000); }, api::StartSearch::found, 3000, 0},
       {"cued", [](Deck& d) { d->seek(2000); d->cue(true); d->cue(false); }, api::StartSearch::found, 2000, 2000},
   };

@@ -79,7 +79,8 @@ TEST_F(DeckTrack, AStoppedStreamedDeckPointedSomewhereIsHeard) {
   std::vector<float> played;
   for (int i = 0; i < 4000 && silent(played = deck.callback(std::chrono::microseconds(500))); ++i) {
   }
-  EXPECT_NEAR(played[0], sampleAt(24000), 1e-6) << "play starts where the loop was pointed";
+  EXPECT_NEAR(played[0], fadedIn(sampleAt(24000), 0), 1e-6)
+      << "play starts where the loop was pointed";
 }
 
 TEST_F(DeckTrack, PreviewOnAMemoryTrackPlaysTheFileUnderTheGrain) {
@@ -114,7 +115,8 @@ TEST_F(DeckTrack, PlaysAMemoryTrackToItsEndAndStops) {
     std::size_t first = 0;
     while (first < all.size() / 2 && all[2 * first] == 0 && all[2 * first + 1] == 0) ++first;
     for (std::uint64_t i = 0; i < 1000; ++i)
-      ASSERT_NEAR(all[2 * (first + i)], sampleAt(trackFrames - 1000 + i), 1e-6) << i << (streamed ? " streamed" : "");
+      ASSERT_NEAR(all[2 * (first + i)], fadedIn(sampleAt(trackFrames - 1000 + i), i), 1e-6)
+          << i << (streamed ? " streamed" : "");
     deck.slot.play();
     EXPECT_TRUE(silent(deck.callback()));
     EXPECT_EQ(deck.slot.state(), PlayState::stopped);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine/engine.h"
+#include "tests/core/engine/test_source.h"
 #include "tests/core/engine/tone_source.h"
 
 namespace zel::core::engine::test {
@@ -27,7 +28,7 @@ EngineConfig keylockedConfig() {
 double secondsOf(std::uint64_t frame) { return static_cast<double>(frame) / rate; }
 
 struct Keylocked {
-  Keylocked() : engine(keylockedConfig()), ring(engine.createCommandQueue()) {}
+  Keylocked() : engine(keylockedConfig()), ring(engine.createCommandRing()) {}
 
   DeckId deckWith(const Tone& tone, float pitch) {
     const DeckId id = engine.addDeck();
@@ -79,6 +80,11 @@ TEST(EngineKeylock, AfterASeekADeckPlaysTheTrackFromThere) {
     for (std::uint64_t call = 0; call < 80; ++call) {
       const std::vector<float> out = k.callback();
       ASSERT_EQ(track.read(expected), blockFrames);
+      // A start from the stopped deck fades in; a seek while playing goes on at full level.
+      if (!c.playingWhenSought)
+        for (std::uint64_t f = 0; f < blockFrames; ++f)
+          for (std::uint64_t ch = 0; ch < 2; ++ch)
+            expected[2 * f + ch] = fadedIn(expected[2 * f + ch], call * blockFrames + f);
       if (call == 0 && c.playingWhenSought) {
         EXPECT_EQ(out, expected) << "the first callback after the seek plays the track itself";
       }

@@ -38,6 +38,7 @@ TEST(Engine, RendersALongCallbackInChunksOfTheBlockSize) {
     for (const std::uint64_t channels : {2u, 4u}) {
       EngineFixture f(testConfig(channels, c.blockFrames));
       const DeckId deck = f.playingDeck(constantSamples(10000, 0.25f));
+      f.run(240);  // past the start's fade-in
       f.send(api::KeylockCommand{deck, true});  // renders through the stretcher, which records its calls
       f.run(0);
       const std::uint64_t before = f.stretchers[0]->calls;
@@ -173,7 +174,7 @@ TEST(Engine, AppliesAtMost256CommandsOfARingPerCallback) {
 TEST(Engine, AppliesTheCommandsOfEveryRingInCreationOrder) {
   EngineFixture f;
   const DeckId deck = f.engine.addDeck();
-  api::CommandRing* second = f.engine.createCommandQueue();
+  api::CommandRing* second = f.engine.createCommandRing();
   f.send(api::VolumeCommand{deck, 0.25f});
   ASSERT_TRUE(second->push(api::VolumeCommand{deck, 0.75f}));
   f.run(16);
@@ -417,7 +418,7 @@ TEST(Engine, SpreadsTheStretchersStepsOverCallbacks) {
     Engine engine(testConfig(2, c.blockFrames), [&](api::KeylockEngine, std::uint32_t) -> std::unique_ptr<TimeStretcher> {
       return std::make_unique<SteppedStretcher>(c.stepFrames, tally);
     });
-    api::CommandRing* ring = engine.createCommandQueue();
+    api::CommandRing* ring = engine.createCommandRing();
     const auto send = [&](const api::EngineCommand& command) { ASSERT_TRUE(ring->push(command)); };
     std::vector<DeckId> decks;
     for (std::size_t d = 0; d < c.decks; ++d) {

@@ -33,6 +33,13 @@ inline std::vector<float> rampSamples(std::uint64_t frames) {
   return samples;
 }
 
+// A frame as a start from silence plays it: `frame` frames after the start it is heard at
+// (frame + 1) / fadeFrames of its level, until the fade-in is through.
+inline float fadedIn(float sample, std::uint64_t frame, std::uint64_t fadeFrames = 240) {
+  if (frame >= fadeFrames) return sample;
+  return sample * (static_cast<float>(frame + 1) / static_cast<float>(fadeFrames));
+}
+
 inline std::vector<float> constantSamples(std::uint64_t frames, float value) {
   return std::vector<float>(2 * frames, value);
 }

@@ -209,6 +209,8 @@ void TrackList::press(Point p) {
   flinging = false;
   samples.clear();
   pressPoint = p;
+  pressRow.reset();
+  if (const std::optional<std::uint64_t> row = rowAt(p)) pressRow = TrackRow{*row, rows[*row].id};
   pressTime = clock();
   pressOffset = offset;
   pointerDown = true;
@@ -257,8 +259,12 @@ void TrackList::startFling(SteadyTime now) {
   flinging = true;
 }
 
-void TrackList::tap(Point p, SteadyTime now) {
-  const std::optional<std::uint64_t> row = rowAt(p);
+// The row the pointer went down on, not the one it is let go over: a tap may wander a few units
+// across a row's edge, and the rows may be replaced meanwhile (a query while a scan runs), so
+// the pressed track is looked for. A tap let go off the list selects nothing.
+void TrackList::tap(Point releasedAt, SteadyTime now) {
+  const std::optional<std::uint64_t> row =
+      pressRow && rect.contains(releasedAt.x, releasedAt.y) ? findTrack(*pressRow) : std::nullopt;
   if (!row) {
     lastTapRow.reset();
     return;

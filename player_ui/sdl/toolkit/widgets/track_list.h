@@ -34,8 +34,9 @@ struct TrackRow {
 };
 
 // The table of library tracks: six columns, rows 40 x scale high. Scrolls by the wheel, by
-// dragging and by flinging (a drag that ends fast keeps going and slows down); a tap selects a
-// row, a double tap latches it to be loaded, a long press on a cell latches the cell to be
+// dragging and by flinging (a drag that ends fast keeps going and slows down); a tap selects the
+// row it was pressed on (a press during a fling stops it there), a double tap latches it to be
+// loaded, a long press on a cell latches the cell to be
 // edited; arrow and page keys and the controller move the selection. Only the rows that overlap
 // the rectangle are drawn, so a list of 100,000 tracks costs what a list of 20 does.
 class TrackList : public Widget {
@@ -89,6 +90,7 @@ class TrackList : public Widget {
   std::optional<TrackRow> lastTapRow;  // the first tap of a possible double tap
   bool touched = false;                // latch: the list was pressed
   Point pressPoint;
+  std::optional<TrackRow> pressRow;  // the row under the press and its track
   SteadyTime pressTime{};
   float pressOffset = 0;
   bool pointerDown = false;
@@ -105,7 +107,7 @@ class TrackList : public Widget {
   float clampOffset(float value) const;
   void dropOldSamples(SteadyTime now);
   void startFling(SteadyTime now);
-  void tap(Point p, SteadyTime now);
+  void tap(Point releasedAt, SteadyTime now);
   // Whether the latched row still shows the latched track.
   bool holdsTrack(const TrackRow& latched) const;
   // The row that holds the latched track now, or none.

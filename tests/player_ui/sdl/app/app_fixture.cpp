@@ -11,6 +11,7 @@
 #include "tests/core/runtime/runtime_test_support.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/sdl_events.h"
 #include "tests/support/x11_screen.h"
 
 namespace zel::player_ui::sdl {
@@ -47,10 +48,10 @@ core::api::LibraryTrack fileTrack(const std::filesystem::path& path) {
 
 SdlApp* AppTest::start(const AppOptions& options) {
   if (options.managedDisplay) {
-    auto managed = zel::test::ManagedDisplay::start(options.managedDisplay->first,
-                                                    options.managedDisplay->second);
+    auto managed = zel::test::ManagedDisplay::start(
+        options.managedDisplay->first, options.managedDisplay->second, options.windowManager);
     if (!managed) {
-      ADD_FAILURE() << "no display with a window manager: " << managed.error();
+      ADD_FAILURE() << "no display of its own: " << managed.error();
       return nullptr;
     }
     display = std::move(*managed);
@@ -166,19 +167,16 @@ void AppTest::pushQuit() {
   SDL_PushEvent(&event);
 }
 
+void AppTest::pushLeftButton(Uint32 type, Uint32 windowId, Point at) {
+  SDL_Event event = zel::test::mouseButton(type, SDL_BUTTON_LEFT, static_cast<int>(at.x),
+                                           static_cast<int>(at.y));
+  event.button.windowID = windowId;
+  SDL_PushEvent(&event);
+}
+
 void AppTest::pushClick(Uint32 windowId, Point at) {
-  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.windowID = windowId;
-    event.button.which = 0;  // the mouse, not a finger
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = static_cast<Sint32>(at.x);
-    event.button.y = static_cast<Sint32>(at.y);
-    SDL_PushEvent(&event);
-  }
+  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP})
+    pushLeftButton(type, windowId, at);
 }
 
 void AppTest::pushClick(Uint32 windowId, const Widget& widget) {

@@ -53,6 +53,9 @@ struct AppOptions {
   std::string layoutText{kOneDeckLayout};
   // A display of this size with a window manager, for what only a window manager does.
   std::optional<std::pair<int, int>> managedDisplay;
+  // false: the display of that size has no window manager, and the windows of other tests
+  // never take the focus from this one's.
+  bool windowManager = true;
 };
 
 inline AppOptions withoutLibrary() {
@@ -88,6 +91,9 @@ class AppTest : public ::testing::Test {
                       bool repeat = false);
   static void pushClose(Uint32 windowId);
   static void pushQuit();
+  // The left button pressed (SDL_MOUSEBUTTONDOWN) or let go at the point of the window, in its
+  // logical units.
+  static void pushLeftButton(Uint32 type, Uint32 windowId, Point at);
   // A left click (press and release) at the point of the window, in its logical units.
   static void pushClick(Uint32 windowId, Point at);
   // A click at the centre of a widget of the window.

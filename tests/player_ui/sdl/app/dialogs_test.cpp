@@ -130,10 +130,15 @@ TEST_F(AppDialogTest, OkLeavesASettingsFileItCannotReadAsItIs) {
 }
 
 TEST_F(AppDialogTest, AMixxxImportReopensTheDevicesDialogWithItsCounts) {
+  const std::filesystem::path source =
+      std::filesystem::path(ZEL_MIXXX_TESTDATA) / "Behringer CMD Micro.midi.xml";
+  if (!std::filesystem::is_regular_file(source))
+    GTEST_SKIP() << "no Mixxx preset at " << source << " (the presets are beside the project only)";
   if (!start()) return;
   connectHub();
+  // A copy: the shared presets are never written.
   const std::filesystem::path preset = dir.file("Behringer CMD Micro.midi.xml");
-  std::filesystem::copy_file("/work/shared/testdata/mixxx/Behringer CMD Micro.midi.xml", preset);
+  std::filesystem::copy_file(source, preset);
   const auto expected = core::control::convertMixxxPreset(readText(preset));
   ASSERT_TRUE(expected) << expected.error();
   answerWith(preset);

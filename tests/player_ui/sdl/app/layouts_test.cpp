@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/api/engine_command.h"
+#include "player_ui/sdl/layout/default_arrangement.h"
 #include "player_ui/sdl/layout/layout_file.h"
 #include "player_ui/sdl/windows/one_window_arrangement.h"
 #include "tests/player_ui/sdl/app/app_fixture.h"
@@ -605,6 +606,74 @@ TEST_F(AppLayoutTest, AOneWindowPartWithoutDeckPanes) {
 }
 
 // ---- creation ----
+
+// A window made as small as the system lets it stays as large as a layout may hold it, and Save
+// and the window-mode entry always write a file that loads, in either mode.
+TEST_F(AppLayoutTest, SavingWindowsMadeSmallWritesALayoutThatLoads) {
+  struct Case {
+    const char* mode;
+    std::string layout;
+    WindowMode other;
+  };
+  const std::vector<Case> cases = {
+      {"separate windows", std::string(kOneDeckLayout), WindowMode::oneWindow},
+      {"one window", oneWindowLayout(1000, 800), WindowMode::separate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    if (!start(withLayout(c.layout))) return;
+    for (const auto& window : app->windows) SDL_SetWindowSize(window->window.get(), 80, 80);
+    frames(5);
+    for (const auto& window : app->windows) {
+      const Placement now = window->placement();
+      EXPECT_GE(now.w, 100) << SDL_GetWindowTitle(window->window.get());
+      EXPECT_GE(now.h, 100) << SDL_GetWindowTitle(window->window.get());
+    }
+    EXPECT_TRUE(app->libraryView->saveLayout());
+    const auto saved = readLayoutFile(layoutFile());
+    EXPECT_TRUE(saved.has_value()) << saved.error();
+    EXPECT_TRUE(app->libraryView->setWindowMode(c.other));
+    const auto switched = readLayoutFile(layoutFile());
+    ASSERT_TRUE(switched.has_value()) << switched.error();
+    EXPECT_EQ(switched->mode, c.other);
+    TearDown();
+  }
+}
+
+// Wider than any window SDL opens: the file is refused at the start like any other it cannot
+// take, and the program starts with the default layout instead of failing to open its window.
+TEST_F(AppLayoutTest, AWindowTooLargeToOpenGivesTheDefaultLayout) {
+  for (const std::string& layout :
+       {oneWindowLayout(16385, 900), oneWindowLayout(1000, 16385),
+        std::string(kOneDeckLayout).replace(std::string(kOneDeckLayout).find("380 514"), 7,
+                                            "16385 514")}) {
+    SCOPED_TRACE(layout);
+    if (!start(withLayout(layout))) return;
+    ASSERT_TRUE(app->storedLayout);
+    EXPECT_EQ(app->storedLayout, app->defaultLayout());
+    EXPECT_EQ(app->windowMode, WindowMode::separate);
+    ASSERT_FALSE(app->deckWindows.empty());
+    EXPECT_TRUE(sizedAt(deck(0).window, 380, 514));
+    TearDown();
+  }
+}
+
+// A stored size the system refuses (here one past the reader's limit, as from an older file)
+// opens the one window at its default size rather than not at all.
+TEST_F(AppLayoutTest, AOneWindowThatCannotOpenAtItsSizeOpensAtTheDefaultSize) {
+  if (!start(withoutLibrary())) return;
+  MdiLayout part = defaultMdiLayout();
+  part.maximized = false;
+  part.fullscreen = false;
+  part.windowWidth = 20000;
+  part.windowHeight = 900;
+  ASSERT_TRUE(app->openOneWindow(part));
+  ASSERT_NE(app->oneWindow, nullptr);
+  const auto [width, height] = app->defaultOneWindowSize();
+  EXPECT_TRUE(sizedAt(app->oneWindow, width, height));
+  EXPECT_EQ(app->windowedWidth, width);
+  EXPECT_EQ(app->windowedHeight, height);
+}
 
 TEST_F(AppLayoutTest, ALayoutFileThatCannotBeReadGivesTheDefaultLayout) {
   AppOptions options;

@@ -44,9 +44,18 @@ TEST_F(LayoutFile, SavesAndReadsBack) {
   EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"layout"});
 }
 
-TEST_F(LayoutFile, ReadsAFileWrittenWithCarriageReturns) {
-  writeFileText(path, test::joinLines(test::fullLines, "\r\n"));
-  EXPECT_EQ(readLayoutFile(path), fullLayout());
+// As editors on other systems leave them: CR LF line ends, a UTF-8 byte-order mark, or both.
+TEST_F(LayoutFile, ReadsAFileWrittenElsewhere) {
+  const std::string byteOrderMark = "\xEF\xBB\xBF";
+  for (const std::string& text : {test::joinLines(test::fullLines, "\r\n"),
+                                  byteOrderMark + test::joinLines(test::fullLines),
+                                  byteOrderMark + test::joinLines(test::fullLines, "\r\n")}) {
+    writeFileText(path, text);
+    EXPECT_EQ(readLayoutFile(path), fullLayout()) << text.substr(0, 16);
+  }
+  // A mark alone is an empty file.
+  writeFileText(path, byteOrderMark);
+  EXPECT_EQ(readLayoutFile(path), std::unexpected(readError("the file is empty")));
 }
 
 TEST_F(LayoutFile, WhatCannotBeReadIsRejectedWithItsReason) {

@@ -37,7 +37,7 @@ bool isReaderError(const std::string& error) {
       "\"maximized\" or a size expected|\"vertical\" expected as the third word|"
       "the side must be \"A\", \"B\" or \"-\"|\"(remaining|cue-load)\" given twice|"
       "more than 32 (decks|deck panes)|"
-      "(x|y) -?[0-9]+ is outside -80000 to 80000|(width|height) -?[0-9]+ is outside 100 to 20000"
+      "(x|y) -?[0-9]+ is outside -80000 to 80000|(width|height) -?[0-9]+ is outside 100 to 16384"
       ")"
       ")");
   return std::regex_match(error, known);
@@ -97,7 +97,7 @@ TEST(LayoutReaderCorruption, DamagedLinesGiveTheirTexts) {
       {"cut in the header", text.substr(0, 7), "the first line is not \"zel-layout 2\""},
       {"cut after the header", cutAfter("zel-layout 2\n"), "no \"mode\" line"},
       {"cut in a number", cutAfter("player A 348 0 380 5"),
-       "\"player\" line: height 5 is outside 100 to 20000"},
+       "\"player\" line: height 5 is outside 100 to 16384"},
       {"cut in a line", cutAfter("player B 1192 0"), "\"player\" line: wrong number of words"},
       {"cut before the mixer", cutAfter("1224 506\n"), "no \"mixer\" line"},
       {"side A becomes C", flip("player A", 7, 1),
@@ -187,7 +187,7 @@ TEST(LayoutReaderCorruption, RandomLinesOfTheFormatsWords) {
       "-",     "remaining", "cue-load",   "library",     "mixer",      "playlist",
       "beats", "open",      "closed",     "vertical",    "fullscreen", "on",
       "off",   "window",    "maximized",  "area",        "0",          "99",
-      "100",   "380",       "514",        "20000",       "20001",      "-80000",
+      "100",   "380",       "514",        "16384",       "16385",      "-80000",
       "80001", "+5",        "2147483648", "-2147483648", "\t",         "\r"};
   std::mt19937 random(114);
   std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);

@@ -93,11 +93,11 @@ TEST(LayoutReader, SingleLines) {
        }},
       {beats, "beats shut 0 0 760 200", nullptr, "\"beats\" line: \"open\" or \"closed\" expected"},
       {library, "library 0 0 99 500", nullptr,
-       "\"library\" line: width 99 is outside 100 to 20000"},
+       "\"library\" line: width 99 is outside 100 to 16384"},
       {library, "library 0 0 500 99", nullptr,
-       "\"library\" line: height 99 is outside 100 to 20000"},
-      {library, "library 0 0 20001 500", nullptr,
-       "\"library\" line: width 20001 is outside 100 to 20000"},
+       "\"library\" line: height 99 is outside 100 to 16384"},
+      {library, "library 0 0 16385 500", nullptr,
+       "\"library\" line: width 16385 is outside 100 to 16384"},
       {library, "library 80001 0 100 100", nullptr,
        "\"library\" line: x 80001 is outside -80000 to 80000"},
       {library, "library 0 -80001 100 100", nullptr,
@@ -106,9 +106,9 @@ TEST(LayoutReader, SingleLines) {
        [](LayoutState& s) {
          s.library = {-80000, 0, 100, 100};
        }},
-      {library, "library 80000 -80000 20000 20000",
+      {library, "library 80000 -80000 16384 16384",
        [](LayoutState& s) {
-         s.library = {80000, -80000, 20000, 20000};
+         s.library = {80000, -80000, 16384, 16384};
        }},
       {library, "library -0 007 100 100",
        [](LayoutState& s) {
@@ -119,7 +119,7 @@ TEST(LayoutReader, SingleLines) {
       {library, "library 5x 0 100 100", nullptr, "\"library\" line: malformed number"},
       {library, "library 0 0 100 2147483648", nullptr, "\"library\" line: malformed number"},
       {library, "library 0 0 100 -2147483648", nullptr,
-       "\"library\" line: height -2147483648 is outside 100 to 20000"},
+       "\"library\" line: height -2147483648 is outside 100 to 16384"},
       {library, "library 0 0 100", nullptr, "\"library\" line: wrong number of words"},
       {mixer, "mixer ajar 740 234 440 280", nullptr,
        "\"mixer\" line: \"open\" or \"closed\" expected"},
@@ -288,7 +288,7 @@ TEST(LayoutReader, WholeFiles) {
        nullptr, "\"mdi library\" line: given more than once"},
       {"a one-window size below 100",
        exampleWith(minimalMdi + std::vector<std::string>{"mdi window 99 600"}), nullptr,
-       "\"mdi window\" line: width 99 is outside 100 to 20000"},
+       "\"mdi window\" line: width 99 is outside 100 to 16384"},
       {"mdi window with a word",
        exampleWith(minimalMdi + std::vector<std::string>{"mdi window big"}), nullptr,
        "\"mdi window\" line: \"maximized\" or a size expected"},

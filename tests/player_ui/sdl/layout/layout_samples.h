@@ -48,7 +48,7 @@ inline LayoutState fullLayout() {
   state.players = {{{10, 20, 380, 514}, 1, true, false},
                    {{400, 20, 380, 514}, 2, false, true},
                    {{800, 20, 380, 514}, 0, true, true}};
-  state.library = {-80000, 80000, 20000, 100};
+  state.library = {-80000, 80000, 16384, 100};
   state.mixer = {false, {5, 6, 440, 280}};
   state.playlist = {true, {7, 8, 560, 640}};
   state.beats = {true, {9, 10, 760, 200}};
@@ -82,7 +82,7 @@ inline const std::vector<std::string> fullLines = {
     "player A remaining 10 20 380 514",
     "player B cue-load 400 20 380 514",
     "player - remaining cue-load 800 20 380 514",
-    "library -80000 80000 20000 100",
+    "library -80000 80000 16384 100",
     "mixer closed 5 6 440 280",
     "playlist open 7 8 560 640",
     "beats open 9 10 760 200",

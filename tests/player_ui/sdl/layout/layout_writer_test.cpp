@@ -6,6 +6,7 @@
 
 #include "player_ui/sdl/layout/default_arrangement.h"
 #include "player_ui/sdl/layout/layout_file.h"
+#include "player_ui/sdl/layout/layout_format.h"
 #include "tests/player_ui/sdl/layout/layout_samples.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -60,8 +61,8 @@ std::vector<RoundTrip> roundTrips() {
       {"limits at their edges", changed(exampleLayout(),
                                         [](LayoutState& s) {
                                           s.players[0].rect = {-80000, -80000, 100, 100};
-                                          s.players[1].rect = {80000, 80000, 20000, 20000};
-                                          s.mixer.rect = {0, 0, 100, 20000};
+                                          s.players[1].rect = {80000, 80000, 16384, 16384};
+                                          s.mixer.rect = {0, 0, 100, 16384};
                                         })},
       {"32 decks with every side and flag", changed(exampleLayout(),
                                                     [](LayoutState& s) {
@@ -88,7 +89,7 @@ std::vector<RoundTrip> roundTrips() {
                                                               m.fullscreen = true;
                                                               m.maximized = false;
                                                               m.windowWidth = 100;
-                                                              m.windowHeight = 20000;
+                                                              m.windowHeight = 16384;
                                                             })},
       {"32 deck panes, all without a place", withMdi(fullLayout(),
                                                      [](MdiLayout& m) {
@@ -168,9 +169,9 @@ std::vector<Refused> refusedLayouts() {
        "33 decks, at most 32"},
       {"a deck window narrower than 100",
        separate([](LayoutState& s) { s.players[1].rect.w = 99; }),
-       "deck 2 window: width 99 is outside 100 to 20000"},
+       "deck 2 window: width 99 is outside 100 to 16384"},
       {"a deck window lower than 100", separate([](LayoutState& s) { s.players[0].rect.h = 0; }),
-       "deck 1 window: height 0 is outside 100 to 20000"},
+       "deck 1 window: height 0 is outside 100 to 16384"},
       {"a deck window far out", separate([](LayoutState& s) { s.players[0].rect.x = -80001; }),
        "deck 1 window: x -80001 is outside -80000 to 80000"},
       {"an unknown crossfader side", separate([](LayoutState& s) { s.players[1].side = 3; }),
@@ -180,14 +181,14 @@ std::vector<Refused> refusedLayouts() {
        "unknown window mode 2"},
       {"the library window", separate([](LayoutState& s) { s.library.y = 80001; }),
        "library window: y 80001 is outside -80000 to 80000"},
-      {"the mixer window", separate([](LayoutState& s) { s.mixer.rect.w = 20001; }),
-       "mixer window: width 20001 is outside 100 to 20000"},
+      {"the mixer window", separate([](LayoutState& s) { s.mixer.rect.w = 16385; }),
+       "mixer window: width 16385 is outside 100 to 16384"},
       {"a closed playlist window", separate([](LayoutState& s) {
          s.playlist = {false, {}};
        }),
-       "playlist window: width 0 is outside 100 to 20000"},
+       "playlist window: width 0 is outside 100 to 16384"},
       {"the beats window", separate([](LayoutState& s) { s.beats.rect.h = 99; }),
-       "beats window: height 99 is outside 100 to 20000"},
+       "beats window: height 99 is outside 100 to 16384"},
       {"33 deck panes", oneWindow([](MdiLayout& m) {
          m.playerSides.resize(33, 1);
          m.playerFlags.resize(33);
@@ -202,29 +203,29 @@ std::vector<Refused> refusedLayouts() {
        oneWindow([](MdiLayout& m) { m.playerFlags.emplace_back(); }),
        "3 deck panes but 4 flag pairs"},
       {"a one window narrower than 100", oneWindow([](MdiLayout& m) { m.windowWidth = 99; }),
-       "one window size: width 99 is outside 100 to 20000"},
-      {"a one window higher than 20000", oneWindow([](MdiLayout& m) { m.windowHeight = 20001; }),
-       "one window size: height 20001 is outside 100 to 20000"},
+       "one window size: width 99 is outside 100 to 16384"},
+      {"a one window higher than 16384", oneWindow([](MdiLayout& m) { m.windowHeight = 16385; }),
+       "one window size: height 16385 is outside 100 to 16384"},
       {"a pane area off the origin", oneWindow([](MdiLayout& m) { m.paneRects->area.x = 5; }),
        "pane area: it does not start at 0, 0"},
       {"a pane area lower than 100", oneWindow([](MdiLayout& m) { m.paneRects->area.h = 50; }),
-       "pane area: height 50 is outside 100 to 20000"},
+       "pane area: height 50 is outside 100 to 16384"},
       {"fewer pane rectangles than deck panes",
        oneWindow([](MdiLayout& m) { m.paneRects->players.pop_back(); }),
        "3 deck panes but 2 pane rectangles"},
       {"a deck pane narrower than 100",
        oneWindow([](MdiLayout& m) { m.paneRects->players[2]->w = 10; }),
-       "deck pane 3: width 10 is outside 100 to 20000"},
+       "deck pane 3: width 10 is outside 100 to 16384"},
       {"the mixer pane", oneWindow([](MdiLayout& m) { m.paneRects->mixer->y = -90000; }),
        "mixer pane: y -90000 is outside -80000 to 80000"},
       {"the playlist pane", oneWindow([](MdiLayout& m) {
          m.paneRects->playlist = Placement{0, 0, 99, 99};
        }),
-       "playlist pane: width 99 is outside 100 to 20000"},
-      {"the beats pane", oneWindow([](MdiLayout& m) { m.paneRects->beats->h = 20001; }),
-       "beats pane: height 20001 is outside 100 to 20000"},
+       "playlist pane: width 99 is outside 100 to 16384"},
+      {"the beats pane", oneWindow([](MdiLayout& m) { m.paneRects->beats->h = 16385; }),
+       "beats pane: height 16385 is outside 100 to 16384"},
       {"no library pane", oneWindow([](MdiLayout& m) { m.paneRects->library = {}; }),
-       "library pane: width 0 is outside 100 to 20000"},
+       "library pane: width 0 is outside 100 to 16384"},
   };
 }
 
@@ -242,6 +243,25 @@ TEST(LayoutWriter, RefusesEveryLayoutTheReaderWouldReject) {
     EXPECT_EQ(saved.error(), "cannot write the layout to " + path.string() + ": " + c.error);
     EXPECT_EQ(zel::test::readFileText(path), test::fullText());
   }
+}
+
+// What the running windows give is kept within the limits before it is saved: every layout refused
+// for a rectangle or a size outside them is written once kept within them.
+TEST(LayoutWriter, EveryLayoutKeptWithinTheLimitsIsWritten) {
+  for (Refused c : refusedLayouts()) {
+    if (c.error.find(" is outside ") == std::string::npos) continue;
+    SCOPED_TRACE(c.name);
+    keepWithinLayoutLimits(c.state);
+    const auto text = writeLayout(c.state);
+    ASSERT_TRUE(text.has_value()) << text.error();
+    EXPECT_TRUE(readLayout(*text).has_value());
+  }
+
+  LayoutState state = exampleLayout();
+  state.players[0].rect = {-80001, 90000, 80, 16385};
+  keepWithinLayoutLimits(state);
+  EXPECT_EQ(state.players[0].rect, (Placement{-80000, 80000, 100, 16384}));
+  EXPECT_EQ(state.players[1].rect, exampleLayout().players[1].rect) << "what is inside stays";
 }
 
 TEST(LayoutWriter, SizesThatAreNotWrittenAreNotChecked) {

@@ -415,6 +415,51 @@ TEST_F(LibraryViewTest, EnterAndADoubleTapLoadTheSelectedTrack) {
   EXPECT_EQ(loaded_, (std::vector<std::int64_t>{idOf(paths_[1]), idOf(paths_[4])}));
 }
 
+// Drag-scrolled and flung, the list is tapped while it still moves and just after it stopped:
+// the row under the pointer is the one selected, and Enter loads its track.
+TEST_F(LibraryViewTest, ATapAfterAFlingSelectsAndLoadsTheRowUnderThePointer) {
+  area_ = shortArea;
+  struct Case {
+    const char* name;
+    milliseconds after;  // from the fling's start to the tap
+    bool moving;
+  };
+  for (const Case c : {Case{"while the list still moves", milliseconds(100), true},
+                       Case{"just after it stopped", milliseconds(900), false}}) {
+    SCOPED_TRACE(c.name);
+    makeView();
+    loaded_.clear();
+    TrackList& list = view_->list;
+    // Up 19 units, the last 10 of them in 50 ms: a fling of 200 units per second.
+    const Point from{list.rect.x + 300, list.rect.y + list.rect.h - 5};
+    list.press(from);
+    clock_.advance(milliseconds(10));
+    list.drag({from.x, from.y - 9});
+    clock_.advance(milliseconds(50));
+    list.drag({from.x, from.y - 19});
+    list.release({from.x, from.y - 19});
+    ASSERT_TRUE(list.flinging);
+    for (milliseconds t{0}; t < c.after; t += milliseconds(20)) {
+      clock_.advance(milliseconds(20));
+      frame();
+    }
+    EXPECT_EQ(list.flinging, c.moving);
+    const Point at{list.rect.x + 300, list.rect.y + 20};
+    const std::optional<std::uint64_t> row = list.rowAt(at);
+    ASSERT_TRUE(row);
+    const std::string under = list.rows[*row].artist;
+    const std::int64_t track = list.rows[*row].id;
+    const float offset = list.offset;
+    tap(list, at);
+    clock_.advance(milliseconds(20));
+    frame();
+    EXPECT_FLOAT_EQ(list.offset, offset) << "the list moved under the tap";
+    EXPECT_EQ(selectedArtist(), under);
+    key(EditCommand::Enter);
+    EXPECT_EQ(loaded_, std::vector<std::int64_t>{track});
+  }
+}
+
 // Forwards to the real library and changes what a test cannot bring about on a real one at a
 // chosen moment: analyses still queued, a query that fails.
 class AdjustedLibrary final : public core::api::Library {

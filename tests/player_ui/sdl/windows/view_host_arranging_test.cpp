@@ -236,6 +236,20 @@ TEST_F(ArrangingTest, ACancelledDragLeavesThePaneUnchanged) {
   EXPECT_EQ(left.laidOut, kLeft);
 }
 
+TEST_F(ArrangingTest, CancelledPressesLeaveThePaneAndNeverClickDone) {
+  host.onPointer(down(kMouse, 100, 100));
+  host.onPointer(move(kMouse, 160, 130));
+  host.onPointer(down(kFingerA, 500, 30));
+  host.cancelPresses();
+  EXPECT_FALSE(host.dragActive);
+  EXPECT_FALSE(host.donePressed);
+  host.onPointer(up(kFingerA, 500, 30));
+  frame();
+  EXPECT_EQ(left.laidOut, kLeft);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(doneCalls, 0);
+}
+
 TEST_F(ArrangingTest, OneDragAtATimeAndATapStoresThePanesOwnPlace) {
   host.onPointer(down(kFingerA, 100, 100));
   host.onPointer(down(kFingerB, 500, 100));

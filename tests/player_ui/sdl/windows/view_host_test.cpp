@@ -205,6 +205,37 @@ TEST_F(ViewHostTest, ACancelReleasesLikeALiftAtItsPosition) {
   }
 }
 
+TEST_F(ViewHostTest, CancellingPressesLetsTheHeldWidgetsGoWithoutAClick) {
+  TextButton cue("CUE");
+  cue.rect = {0, 0, 100, 50};
+  ProbeWidget fader({200, 0, 50, 200});
+  ProbeView view("view", &log);
+  view.widgets = {&cue, &fader};
+  host.addView(&view, std::nullopt, false);
+  host.onPointer(down(kMouse, 10, 10));
+  host.onPointer(down(kFingerA, 220, 100));
+
+  // The mouse's press alone, as when the pointer leaves the window with the button up.
+  host.cancelPresses(kMouse);
+  EXPECT_FALSE(cue.pressed);
+  EXPECT_TRUE(cue.releasedLatch);
+  EXPECT_FALSE(cue.clicked) << "the release is over the button, but no click";
+  EXPECT_EQ(fader.calls.size(), 1u) << "the finger still holds the fader";
+  // Every press, as when the window loses the keyboard focus.
+  host.cancelPresses();
+  ASSERT_EQ(fader.calls.size(), 2u);
+  EXPECT_EQ(fader.calls[1].kind, 'r');
+  EXPECT_FALSE(fader.rect.contains(fader.calls[1].at.x, fader.calls[1].at.y));
+  EXPECT_TRUE(host.router.captures.empty());
+  // The pointers' own ends, when they come, find nothing to end.
+  cue.releasedLatch = false;
+  host.onPointer(up(kMouse, 10, 10));
+  host.onPointer(up(kFingerA, 220, 100));
+  EXPECT_FALSE(cue.releasedLatch);
+  EXPECT_FALSE(cue.clicked);
+  EXPECT_EQ(fader.calls.size(), 2u);
+}
+
 TEST_F(ViewHostTest, APressOutsideEveryWidgetFocusesTheViewAndCapturesNothing) {
   ProbeWidget widget({0, 0, 50, 50});
   ProbeView left("left", &log);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -176,6 +177,63 @@ TEST_F(TrackListTest, ADragOfEightUnitsOrLessIsATap) {
     EXPECT_EQ(list.dragging, false);
     EXPECT_FLOAT_EQ(list.offset, c.tap ? 200 : 200 - (c.to.y - 100)) << c.to.y;
   }
+}
+
+// The row a tap selects is the one under the pointer when it went down, whatever moves under it
+// before the release; and a tap never moves the list.
+TEST_F(TrackListTest, ATapSelectsTheTrackUnderItsPress) {
+  std::vector<LibraryTrack> insertedAtTop = tracksFrom(100, 50);
+  insertedAtTop.insert(insertedAtTop.begin(), tracksFrom(900, 1)[0]);
+  const auto stopped = [&] {
+    clock.advance(1210ms);
+    list.animate();
+  };
+  struct Case {
+    std::string name;
+    std::function<void()> before;  // from a fling started at offset 1000
+    bool nearLowerEdge;  // pressed 3 units above a row's lower edge, else at y = 200
+    float slip;          // how far the pointer moves down before the release: still a tap
+    std::function<void()> meanwhile;  // between the press and the release
+  };
+  const std::vector<Case> cases = {
+      {"while the list still moves", [&] { clock.advance(100ms); list.animate(); }, false, 0, {}},
+      {"just after it stopped", stopped, false, 0, {}},
+      {"slipping into the next row before the release", stopped, true, 6, {}},
+      {"the rows changing before the release (a query during a scan)", stopped, false, 0,
+       [&] { list.setRows(insertedAtTop, true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.setRows(tracksFrom(100, 50), false);
+    list.scrollBy(-1000);
+    dragThrough({200, 300}, {{10ms, 290}, {60ms, 240}});
+    ASSERT_TRUE(list.flinging);
+    c.before();
+    const float offset = list.offset;
+    const float pressY = c.nearLowerEdge ? 40 * std::ceil((offset + 200) / 40) - offset - 3 : 200;
+    const std::optional<std::uint64_t> under = list.rowAt({200, pressY});
+    ASSERT_TRUE(under);
+    const std::int64_t pressed = list.rows[*under].id;
+    list.press({200, pressY});
+    if (c.meanwhile) c.meanwhile();
+    list.release({200, pressY + c.slip});
+    clock.advance(100ms);
+    list.animate();
+    EXPECT_FLOAT_EQ(list.offset, offset) << "the list moved under the tap";
+    ASSERT_TRUE(list.selection);
+    EXPECT_EQ(list.rows[*list.selection].id, pressed);
+  }
+}
+
+TEST_F(TrackListTest, ATapLetGoOffTheListSelectsNothing) {
+  tap(onRow(2));
+  list.press(onRow(5));
+  list.release({700, onRow(5).y});  // slid sideways out of the list
+  EXPECT_EQ(list.selection, 2u);
+  // Nor is it the second tap of a pair.
+  clock.advance(100ms);
+  tap(onRow(5));
+  EXPECT_EQ(list.takeActivated(), std::nullopt);
 }
 
 // The rows can change between the two taps of a double tap or between the double tap and the
