@@ -390,7 +390,7 @@ void LibraryService::scan() {
     walked.firstMessage = listed.error();
   }
   std::string first = walked.firstMessage;
-  keepFirst(first, markMissing(writer_, stop_, walked.unlisted, hook));
+  keepFirst(first, markMissing(writer_, stop_, walked, hook));
   if (auto closed = rollBackLeftTransaction(writer_.connection()); !closed) keepFirst(first, closed.error());
   refreshCounts();
   std::lock_guard lock(workerMutex_);
