@@ -41,7 +41,9 @@ using Texts = std::vector<std::string>;
 
 constexpr auto startLimit = 60s;  // the program's windows, under a sanitizer too
 constexpr auto soundLimit = 20s;  // a change heard in the capture
-constexpr auto uncoveredRedrawn = 200ms;  // a few frames of the program, under a sanitizer too
+// A few frames of the program, under a sanitizer too: time for windows just shown or uncovered
+// to be drawn again.
+constexpr auto uncoveredRedrawn = 200ms;
 constexpr std::uint32_t rate = 48000;  // what the program asks of the device
 constexpr float toneAmplitude = 0.5f;
 // A deck on one side of the crossfader at its centre: sin(pi / 4).
@@ -657,6 +659,9 @@ TEST_F(ProgramTest, ALibraryThatCannotOpenSaysWhyOnTheFirstDeckUntilTappedAway) 
     EXPECT_TRUE(eventually([&] { return messageTitlePixels(deck) > 20; }, startLimit, pollInterval))
         << "no message on the deck";
     if (c.screenshot != nullptr) {
+      // The other windows of the layout may still be opening: their first frames reach the screen
+      // once the X server has shown them.
+      std::this_thread::sleep_for(uncoveredRedrawn);
       EXPECT_TRUE(saveScreen(screenshotFolder() / (std::string(c.screenshot) + ".png")));
     }
     // A tap on the message closes it (a first click may only take the focus).

@@ -114,7 +114,12 @@ void AppWindow::handleEvent(const SDL_Event& event) {
 void AppWindow::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
-      // Covered and shown again: what the window showed is gone.
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      // Shown, shown again after being covered, or at another size: what the window showed is
+      // gone or no longer fits it.
       face->forgetShown();
       return;
     case SDL_WINDOWEVENT_LEAVE:

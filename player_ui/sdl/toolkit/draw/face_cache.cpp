@@ -96,14 +96,20 @@ SDL_Point renderTargetPixels(SDL_Renderer* renderer) {
 FaceCache::FaceCache(SDL_Renderer* renderer) : renderer_(renderer), mirrored_(isOpenGl(renderer)) {}
 
 void FaceCache::drop() {
+  dropTexture();
+  forgetShown();
+}
+
+void FaceCache::dropTexture() {
   texture_.reset();
   faceDrawn_.clear();
   faceValid_ = false;
-  shownValid_ = false;
 }
 
-bool FaceCache::showsAlready(const std::vector<DrawCommand>& frame) const {
+bool FaceCache::showsAlready(const std::vector<DrawCommand>& frame, SDL_Point size) const {
   if (!shownValid_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+  // The renderer may have taken the window's new size since (its surface, its buffers).
+  if (size.x != shownSize_.x || size.y != shownSize_.y) return false;
   if (frame.size() != shown_.size()) return false;
   for (std::size_t i = 0; i < frame.size(); ++i)
     if (!frame[i].sameDrawing(shown_[i]) || !SDL_RectEquals(&frame[i].box, &shown_[i].box))
@@ -174,7 +180,7 @@ bool FaceCache::faceChanged(const std::vector<DrawCommand>& frame) const {
 
 bool FaceCache::ensureTexture(int widthPixels, int heightPixels) {
   if (texture_ && textureWidth_ == widthPixels && textureHeight_ == heightPixels) return true;
-  drop();
+  dropTexture();
   if (SDL_RenderTargetSupported(renderer_) != SDL_TRUE) return false;
   texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                    widthPixels, heightPixels));
@@ -220,7 +226,8 @@ bool FaceCache::draw(std::vector<DrawCommand> frame, FontSet& fonts, LogoCache* 
   const int height = size.y;
   // Kept frames age their commands too: the face is ready when something changes.
   age(frame);
-  if (mayKeep && showsAlready(frame)) return false;
+  if (mayKeep && drawsBeforeKeeping_ == 0 && showsAlready(frame, size)) return false;
+  if (drawsBeforeKeeping_ > 0) --drawsBeforeKeeping_;
   if (width <= 0 || height <= 0) {
     inFace_.assign(frame.size(), false);
   } else {
@@ -247,6 +254,7 @@ bool FaceCache::draw(std::vector<DrawCommand> frame, FontSet& fonts, LogoCache* 
   }
   shownValid_ = SDL_GetRenderTarget(renderer_) == nullptr;
   shown_ = std::move(frame);
+  shownSize_ = size;
   ++framesDrawn_;
   return true;
 }

@@ -35,6 +35,8 @@ class FaceCache {
  public:
   // Frames a command must have been drawn unchanged before it joins the face.
   static constexpr int kSettleFrames = 4;
+  // Frames drawn in any case after a window was shown, shown again or resized.
+  static constexpr int kDrawnAfterShown = 30;
   // The side in pixels of the cells in which overlaps are found.
   static constexpr int kCellPixels = 8;
 
@@ -50,8 +52,13 @@ class FaceCache {
   // been lost since. Whether it was drawn (and is to be presented).
   bool draw(std::vector<DrawCommand> frame, FontSet& fonts, LogoCache* logos, float scale,
             bool mayKeep);
-  // What the window showed is gone (it was covered and shown again): the next frame is drawn.
-  void forgetShown() { shownValid_ = false; }
+  // What the window showed is gone (it was covered and shown again, shown, resized, restored):
+  // the next kDrawnAfterShown frames are drawn, kept or not. The windowing system may show a
+  // window a moment after it said so, and drop what was drawn into it meanwhile.
+  void forgetShown() {
+    shownValid_ = false;
+    drawsBeforeKeeping_ = kDrawnAfterShown;
+  }
 
   // The renderer lost its textures' contents (SDL_RENDER_TARGETS_RESET) or its textures
   // (SDL_RENDER_DEVICE_RESET): the next frame starts a new face.
@@ -69,10 +76,11 @@ class FaceCache {
 
  private:
   void age(const std::vector<DrawCommand>& frame);
-  bool showsAlready(const std::vector<DrawCommand>& frame) const;
+  bool showsAlready(const std::vector<DrawCommand>& frame, SDL_Point size) const;
   void split(const std::vector<DrawCommand>& frame, int widthPixels, int heightPixels);
   bool faceChanged(const std::vector<DrawCommand>& frame) const;
   bool ensureTexture(int widthPixels, int heightPixels);
+  void dropTexture();
   void renderFace(const std::vector<DrawCommand>& frame, FontSet& fonts, LogoCache* logos,
                   float scale, int heightPixels);
 
@@ -86,7 +94,7 @@ class FaceCache {
   // frame) has been drawn: last frame's and this frame's, swapped every frame.
   KeyCounts ages_;
   KeyCounts nextAges_;
-  KeyCounts seen_;  // of each hash in the frame being drawn
+  KeyCounts seen_;              // of each hash in the frame being drawn
   std::vector<int> frameAges_;  // per command of the frame being drawn
   std::vector<bool> inFace_;    // per command of the frame being drawn
   std::vector<std::uint8_t> freshCells_;
@@ -94,7 +102,9 @@ class FaceCache {
   bool faceValid_ = false;
   bool enabled_ = true;
   std::vector<DrawCommand> shown_;  // the last frame drawn into the window
+  SDL_Point shownSize_{0, 0};       // pixels the renderer drew it into
   bool shownValid_ = false;
+  int drawsBeforeKeeping_ = kDrawnAfterShown;
   bool lastUsedFace_ = false;
   std::size_t lastFresh_ = 0;
   std::size_t faceRenders_ = 0;

@@ -165,7 +165,7 @@ TEST_F(WindowFace, WhatMakesTheFaceWrongShowsInTheNextFrame) {
   }
 }
 
-TEST_F(WindowFace, AWindowThatShowsItsFrameAlreadyIsNotDrawnAgainUntilItIsCoveredOrChanges) {
+TEST_F(WindowFace, AWindowThatShowsItsFrameAlreadyIsNotDrawnAgainUntilShownAgainOrChanged) {
   AppWindow* window = openPanes();
   ASSERT_NE(window, nullptr);
   const auto drawnOver = [&](int frames) {
@@ -173,16 +173,23 @@ TEST_F(WindowFace, AWindowThatShowsItsFrameAlreadyIsNotDrawnAgainUntilItIsCovere
     for (int i = 0; i < frames; ++i) window->renderFrame();
     return window->face->framesDrawn() - before;
   };
-  EXPECT_EQ(drawnOver(3), 1u) << "the same frame three times";
+  // Just shown, the window draws every frame for a while: the X server may drop what is drawn
+  // before it shows the window.
+  const int shown = FaceCache::kDrawnAfterShown;
+  EXPECT_EQ(drawnOver(shown), static_cast<std::size_t>(shown)) << "a window just shown";
+  EXPECT_EQ(drawnOver(3), 0u) << "the frame it shows, three times";
   ++ticker.frame;
   EXPECT_EQ(drawnOver(3), 1u) << "a changed counter";
 
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  exposed.window.windowID = SDL_GetWindowID(window->window.get());
-  window->handleEvent(exposed);
-  EXPECT_EQ(drawnOver(3), 1u) << "covered and shown again";
+  for (const Uint8 event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(window->window.get());
+    window->handleEvent(e);
+    EXPECT_EQ(drawnOver(shown), static_cast<std::size_t>(shown)) << "window event " << int{event};
+    EXPECT_EQ(drawnOver(3), 0u) << "after window event " << int{event};
+  }
 
   // Drawn into a texture of the caller's, a frame leaves the window's own pixels behind.
   renderIntoTexture(*window);
