@@ -11,6 +11,7 @@
 
 #include "core/api/version.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/views/text_field_key.h"
 
 namespace zel::player_ui::sdl {
 
@@ -492,8 +493,7 @@ void LibraryView::focusOnly(TextField* field) {
 void LibraryView::typeIntoSearch(const std::string& text) {
   commitTagEdit();
   focusOnly(&searchField);
-  const KeyInput typed{text};
-  searchField.applyInput(&typed);
+  searchField.applyInput(text);
 }
 
 bool LibraryView::wantsTextInput() const {
@@ -716,7 +716,7 @@ void LibraryView::onKey(const KeyInput* key) {
     } else if (command != nullptr && *command == EditCommand::Escape) {
       cancelTagEdit();
     } else {
-      tagEditor.applyInput(key);
+      applyKeyToField(tagEditor, key);
     }
     return;
   }
@@ -738,8 +738,8 @@ void LibraryView::onKey(const KeyInput* key) {
     return;
   }
   if (command != nullptr && list.handleEditCommand(*command)) return;
-  searchField.applyInput(key);
-  for (TextField& field : filterFields) field.applyInput(key);
+  applyKeyToField(searchField, key);
+  for (TextField& field : filterFields) applyKeyToField(field, key);
 }
 
 void LibraryView::onWheel(Point p, float amount) {
