@@ -54,6 +54,7 @@ TEST(IncludeDirections, NoFolderIncludesOneAboveIt) {
   const std::vector<Rule> rules = {
       {"toolkit", {"toolkit"}},
       {"input", {"input", "toolkit"}},
+      {"windows", {"windows", "input", "toolkit"}},
   };
   ASSERT_TRUE(std::filesystem::is_directory(interfaceFolder)) << interfaceFolder;
   for (const Rule& rule : rules)
