@@ -73,24 +73,6 @@ enum MenuId : int {
 constexpr std::array<TrackColumn, 4> filterColumns{TrackColumn::Artist, TrackColumn::Title,
                                                    TrackColumn::Genre, TrackColumn::Year};
 
-std::string_view columnTitleKey(TrackColumn column) {
-  switch (column) {
-    case TrackColumn::Artist:
-      return "column.artist";
-    case TrackColumn::Title:
-      return "column.title";
-    case TrackColumn::Genre:
-      return "column.genre";
-    case TrackColumn::Year:
-      return "column.year";
-    case TrackColumn::Time:
-      return "column.time";
-    case TrackColumn::Bpm:
-      return "column.bpm";
-  }
-  return "column.artist";
-}
-
 // A callback that answers a question counts as false while it is not set.
 bool ask(const std::function<bool()>& question) { return question && question(); }
 
