@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/api/regular_file.h"
 #include "core/library/file_info.h"
 #include "core/library/path_text.h"
 #include "core/library/write_transaction.h"
@@ -28,11 +29,6 @@ struct FirstMessage {
 
 std::string cannotReadFolder(const fs::path& folder, const std::error_code& error) {
   return "cannot read folder " + displayPath(folder) + ": " + error.message();
-}
-
-bool isRegularFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error) && !error;
 }
 
 // The batch around each audio file: commits after 100 files and opens the next batch; the walk
@@ -69,7 +65,7 @@ bool scanFolder(const fs::path& folder, Database& writer, const TagReader& tagRe
       return true;
     }
     const fs::path& path = walk->path();
-    if (!isRegularFile(path) || !isAudioFile(path)) continue;
+    if (!api::isRegularFile(path) || !isAudioFile(path)) continue;
     if (auto batch = nextBatchFile(writer, count); !batch) {
       first.record(batch.error());
       return false;
