@@ -47,7 +47,7 @@
 #include "player_ui/sdl/layout/layout_state.h"
 #include "player_ui/sdl/layout/one_window_layout.h"
 #include "player_ui/sdl/layout/window_mode.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 #include "player_ui/sdl/toolkit/dialogs/zenity_file_dialogs.h"
 #include "player_ui/sdl/toolkit/draw/point.h"
 #include "player_ui/sdl/toolkit/translations/language.h"

@@ -1,7 +1,8 @@
 // The interface's folders stand on each other in one direction: the toolkit knows nothing of the
-// program above it (no DJ shortcuts in the widget set), and the windows and input events know
-// nothing of the layout file, the views or the application. An include running back up fails
-// here with the file and the line that wrote it.
+// program above it (no DJ shortcuts in the widget set), the windows and input events know nothing
+// of the layout file, the views or the application, and the layout file and the settings know
+// nothing of the screens that use them. An include running back up fails here with the file and
+// the line that wrote it.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@ TEST(IncludeDirections, NoFolderIncludesOneAboveIt) {
       {"toolkit", {"toolkit"}},
       {"input", {"input", "toolkit"}},
       {"windows", {"windows", "input", "toolkit"}},
+      {"layout", {"layout", "windows", "input", "toolkit"}},
+      {"settings", {"settings", "toolkit"}},
   };
   ASSERT_TRUE(std::filesystem::is_directory(interfaceFolder)) << interfaceFolder;
   for (const Rule& rule : rules)
