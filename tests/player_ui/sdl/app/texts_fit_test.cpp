@@ -477,9 +477,9 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
   for (const std::string& problem : problems_) ADD_FAILURE() << problem;
 }
 
-// The one window with every tool open: the panes' titles and the Done button of arranging by
-// hand. (The panes' contents are the first test's; with every pane in one window they may be
-// smaller than their windows' default sizes.)
+// The one window with every tool open: the panes' titles, the Done button of arranging by hand
+// and the playlist's buttons, in the smallest pane that tool gets. (The rest of the panes'
+// contents is the first test's.)
 TEST_F(TextsFitTest, PaneTitlesAndArrangingFitInAnyLanguage) {
   if (!start(withLayout(oneWindowLayout(
           1600, 1000,
@@ -491,6 +491,13 @@ TEST_F(TextsFitTest, PaneTitlesAndArrangingFitInAnyLanguage) {
     SCOPED_TRACE(languageCode(language));
     setLanguage(language);
     std::set<std::string> texts;
+    ASSERT_NE(app->playlistView, nullptr);
+    PlaylistView& playlist = *app->playlistView;
+    for (const TextButton* button :
+         {&playlist.previousButton, &playlist.nextButton, &playlist.newButton,
+          &playlist.deleteButton, &playlist.importButton, &playlist.exportButton,
+          &playlist.upButton, &playlist.downButton, &playlist.removeButton})
+      if (!button->label.empty()) texts.insert(button->label);
     for (const std::string_view key : oneWindowOnly) {
       // The panes' titles leave out the program's name that begins every window title.
       std::string text = app->translator.tr(key, {textArg("number", "01")});
