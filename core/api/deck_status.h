@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/api/crossfader_side.h"
 #include "core/api/deck_id.h"
 
 namespace zel::core::api {
@@ -20,7 +21,7 @@ struct DeckStatus {
   float pitch = 0;             // percent, -10..10
   bool keylock = false;
   bool inMemory = false;       // the whole track is in memory, so it can be scratched
-  std::uint8_t crossfaderAssign = 0;  // 0 none, 1 A, 2 B
+  CrossfaderSide crossfaderAssign = CrossfaderSide::none;
   float peakLeft = 0;          // decaying pre-fader peak, full scale 1
   float peakRight = 0;
   bool headphoneCue = false;   // heard in the headphones

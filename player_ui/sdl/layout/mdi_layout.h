@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/api/crossfader_side.h"
 #include "player_ui/sdl/layout/mdi_pane_rects.h"
 
 namespace zel::player_ui::sdl {
@@ -18,7 +19,7 @@ struct MdiPlayerFlags {
 
 // The one-window part of a layout.
 struct MdiLayout {
-  std::vector<std::uint8_t> playerSides;    // crossfader side per deck pane: 0 none, 1 A, 2 B
+  std::vector<core::api::CrossfaderSide> playerSides;  // crossfader side per deck pane
   std::vector<MdiPlayerFlags> playerFlags;  // one per deck pane
   bool mixerOpen = false;
   bool playlistOpen = false;
