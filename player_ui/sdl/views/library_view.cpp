@@ -142,7 +142,7 @@ void LibraryView::setFullscreenActions(Action toggle, Flag fullscreen) {
 
 void LibraryView::setQuitAction(Action action) { quit = std::move(action); }
 
-void LibraryView::setAddToPlaylist(LoadTrack add) { addToPlaylist = std::move(add); }
+void LibraryView::setAddToPlaylist(AddToPlaylist add) { addToPlaylist = std::move(add); }
 
 void LibraryView::setPlaylistActions(std::function<void(PlaylistCommand)> command, Flag shown) {
   playlistCommand = std::move(command);

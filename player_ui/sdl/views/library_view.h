@@ -56,7 +56,10 @@ class LibraryView : public View {
     ToggleTool = 3,  // show or hide the playlist tool
   };
 
+  // Enter or a double tap on a row: the track goes into a deck.
   using LoadTrack = std::function<void(const core::api::LibraryTrack&)>;
+  // The add button or its menu entry: the track goes to the end of the shown playlist.
+  using AddToPlaylist = std::function<void(const core::api::LibraryTrack&)>;
   using IsTrackInUse = std::function<bool(const std::filesystem::path&)>;
   using Action = std::function<void()>;
   using Flag = std::function<bool()>;
@@ -86,7 +89,7 @@ class LibraryView : public View {
   void setArrangeActions(Action start, Flag arranging, Action automatically);
   void setFullscreenActions(Action toggle, Flag fullscreen);
   void setQuitAction(Action action);
-  void setAddToPlaylist(LoadTrack add);
+  void setAddToPlaylist(AddToPlaylist add);
   void setPlaylistActions(std::function<void(PlaylistCommand)> command, Flag shown);
   void setMixerWindowActions(Action toggle, Flag shown);
   void setWindowModeActions(std::function<bool(WindowMode)> set, std::function<WindowMode()> get);
@@ -130,7 +133,7 @@ class LibraryView : public View {
   TextButton clearFiltersButton{""};
   TextButton removeMissingButton{""};
   TextButton addToPlaylistButton{""};
-  LoadTrack addToPlaylist;
+  AddToPlaylist addToPlaylist;
   std::function<void(PlaylistCommand)> playlistCommand;
   Flag isPlaylistShown;
   Action newDeck;
