@@ -11,6 +11,9 @@ namespace zel::core::api {
 struct DeckStatus {
   DeckId deck = DeckId::none;
   bool loaded = false;         // the deck has an audio source
+  // The serial of the source the deck plays (LoadResult::sourceSerial), from the callback that
+  // adopted it; 0 without a source. A cue point in this record is that source's.
+  std::uint64_t sourceSerial = 0;
   bool playing = false;        // playing, or previewing or scratching with play to resume
   float volume = 1;            // channel volume 0..1
   double position = 0;         // seconds

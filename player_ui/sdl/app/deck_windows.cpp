@@ -29,7 +29,9 @@ bool SdlApp::openDeckWindow(core::api::DeckId deck, std::optional<Placement> pla
   record->view =
       std::make_unique<DeckView>(deck, *core.commandRing(), *status, translator, steadyClock());
   record->view->loadAction = [this, deck] { loadSelectedTrack(deck); };
-  record->view->cueChangedAction = [this](std::int64_t trackId, double seconds) {
+  record->view->cueChangedAction = [this, deck](std::uint64_t sourceSerial, double seconds) {
+    const DeckWindow* held = deckWindowOf(deck);
+    const std::int64_t trackId = held != nullptr ? held->trackIdOf(sourceSerial) : 0;
     if (library != nullptr && trackId != 0) library->setCuePoint(trackId, seconds);
   };
 

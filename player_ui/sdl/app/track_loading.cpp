@@ -66,9 +66,7 @@ bool SdlApp::loadTrack(DeckWindow& target, const core::api::LibraryTrack& track)
     view.setInfoMessage(translator.tr(key, {textArg("file", file)}));
     return false;
   }
-  target.path = track.path;
-  target.trackId = track.id;
-  view.setTrackId(track.id);
+  target.hold(track.path, track.id, loaded->sourceSerial);
   view.setPeaks({});
   view.bpm.reset();
   target.analysisShown = false;

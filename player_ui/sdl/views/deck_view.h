@@ -76,19 +76,14 @@ class DeckView final : public View {
   // literal): the notice keeps only a view of it.
   void showNotice(std::string_view key);
 
-  // The library id of the track the loading code has just handed to this deck, 0 for a file not
-  // from the library. Called after every successful load: a cue point set on the deck is stored
-  // for the track it was set on, never for one loaded after the press.
-  void setTrackId(std::int64_t id);
-
   // The label shown under the waveform: a notice, else the deck's state, translated.
   std::string stateText() const;
 
   // Set by the deck window code. loadAction loads the library's selected track into this deck;
-  // cueChangedAction stores a cue point set with the CUE button for a library track id (0 for a
-  // file not from the library).
+  // cueChangedAction stores a cue point set with the CUE button for the track whose source has
+  // the serial (the deck's status names it).
   std::function<void()> loadAction;
-  std::function<void(std::int64_t trackId, double seconds)> cueChangedAction;
+  std::function<void(std::uint64_t sourceSerial, double seconds)> cueChangedAction;
 
   std::optional<double> bpm;  // the track's tempo, once the library knows it
   core::api::DeckStatus status;  // taken in the last tick
@@ -96,12 +91,6 @@ class DeckView final : public View {
   CheckBox cueLoadBox{"Cue-Load"};  // a ticked box makes a loaded track start at its cue point
 
  private:
-  // The track a CUE press was made for, and the count of loads handed over by then.
-  struct CuePress {
-    std::int64_t trackId = 0;
-    std::uint32_t loads = 0;
-  };
-
   void queue(const core::api::EngineCommand& command);
   void queueCue(bool pressed);
   void queueNudge(int direction);
@@ -145,9 +134,7 @@ class DeckView final : public View {
   SteadyTime scratchTime_{};
 
   std::uint32_t lastCueRevision_ = 0;
-  std::int64_t trackId_ = 0;
-  std::uint32_t loads_ = 0;  // loads handed to this deck, counted by setTrackId
-  CuePress cuePress_;
+  std::uint64_t lastSourceSerial_ = 0;  // the source the status showed in the last tick
 
   TextButton loadButton_{"Load"};
   TextButton bendDownButton_{"-"};

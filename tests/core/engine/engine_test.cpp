@@ -111,6 +111,28 @@ TEST(Engine, TwoSourcesBetweenCallbacksLeaveTheSecond) {
   EXPECT_EQ(f.status(deck).duration, 2.0);
 }
 
+TEST(Engine, TheStatusNamesTheSourceFromTheCallbackThatAdoptsIt) {
+  EngineFixture f;
+  const DeckId a = f.engine.addDeck();
+  const DeckId b = f.engine.addDeck();
+  f.run(64);
+  EXPECT_EQ(f.status(a).sourceSerial, 0u) << "no source";
+  const auto first = f.engine.setDeckSource(a, std::make_unique<TestSource>(rampSamples(1000)));
+  const auto second = f.engine.setDeckSource(b, std::make_unique<TestSource>(rampSamples(1000)));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second) << "a serial names one source among every deck's";
+  EXPECT_EQ(f.status(a).sourceSerial, 0u) << "not adopted before a callback";
+  f.run(64);
+  EXPECT_EQ(f.status(a).sourceSerial, *first);
+  EXPECT_EQ(f.status(b).sourceSerial, *second);
+  const auto third = f.engine.setDeckSource(a, std::make_unique<TestSource>(rampSamples(1000)));
+  ASSERT_TRUE(third);
+  EXPECT_GT(*third, *second);
+  f.run(64);
+  EXPECT_EQ(f.status(a).sourceSerial, *third);
+  EXPECT_EQ(f.status(b).sourceSerial, *second);
+}
+
 TEST(Engine, ARemovedDeckIsFreedOnlyAfterTheNextCallback) {
   EngineFixture f;
   std::atomic<int> destroyed{0};

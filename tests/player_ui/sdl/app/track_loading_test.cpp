@@ -9,7 +9,9 @@
 
 #include "tests/player_ui/sdl/app/app_fixture.h"
 #include "tests/player_ui/sdl/views/deck_rig.h"
+#include "tests/core/runtime/runtime_test_support.h"
 #include "tests/support/audio_files.h"
+#include "tests/support/pumped_device.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -260,6 +262,47 @@ TEST_F(AppTest, ADropOnTheRightEdgeOfADeckPaneIsOutsideIt) {
   ASSERT_TRUE(pushDrop(*app->oneWindow, file, {399, 499}));
   ASSERT_TRUE(frame());
   EXPECT_EQ(deck(0).path, file);
+}
+
+// The engine runs one period when the test pumps it, so the press, the load and the callbacks
+// come in an exact order: the CUE key goes out in the deck's tick, the engine sets the cue point,
+// and a load (as the library's Enter gives it later in the same frame) replaces the track before
+// the deck view has seen the new cue point.
+TEST_F(AppTest, ACuePointSetInTheFrameOfALoadIsStoredForItsTrack) {
+  zel::test::PumpedDevice* device = nullptr;
+  makeCore = [&device] {
+    auto pumped = std::make_unique<zel::test::PumpedDevice>(48000, 2, 256);
+    device = pumped.get();
+    return std::make_unique<core::runtime::RuntimeCore>(zel::test::nullRuntime(),
+                                                        std::move(pumped));
+  };
+  if (!start()) return;
+  writeTrack("first.wav");
+  writeTrack("second.wav");
+  const std::vector<core::api::LibraryTrack> tracks = scanMusic(2);
+  ASSERT_EQ(tracks.size(), 2u);
+  const auto pumpedUntil = [&](const std::function<bool()>& done) {
+    return frameUntil([&] {
+      device->pump();
+      return done();
+    });
+  };
+  const core::api::DeckStatus& status = deck(0).view->status;
+  ASSERT_TRUE(app->loadTrack(deck(0), tracks[0]));
+  ASSERT_TRUE(pumpedUntil([&] { return status.loaded && status.loadProgress >= 1.0f; }));
+  core->commandRing()->push(core::api::SeekCommand{deck(0).deck, 5});
+  ASSERT_TRUE(pumpedUntil([&] { return status.position == 5.0; }));
+
+  pushKey(idOf(deck(0).window), SDLK_c, KMOD_LALT);
+  ASSERT_TRUE(frame());
+  device->pump();
+  ASSERT_TRUE(app->loadTrack(deck(0), tracks[1]));
+  ASSERT_TRUE(frame());
+  EXPECT_TRUE(pumpedUntil([&] { return library->track(tracks[0].id)->cue == 5.0; }))
+      << "the first track's cue point, set before the second replaced it";
+  EXPECT_TRUE(pumpedUntil([&] { return status.loaded && status.position == 0.0; }));
+  frames(3);
+  EXPECT_EQ(library->track(tracks[1].id)->cue, std::nullopt);
 }
 
 TEST_F(AppTest, TheAnalysisOfALoadedTrackReachesTheDeckOnce) {

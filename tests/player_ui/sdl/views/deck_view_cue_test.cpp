@@ -1,6 +1,6 @@
 // The CUE button against the real core: which track a cue point set on the deck is stored for
 // when a load comes close to the press (pumped, so the order of press, load and audio callbacks
-// is exact).
+// is exact). The view names the track by the serial of the source the deck's status shows.
 
 #include "player_ui/sdl/views/deck_view.h"
 
@@ -58,9 +58,9 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
          rig.frame();
        },
        {{22, 3.0}}},
-      // The engine set the first track's cue point; the next status may already carry the new
-      // track's under the raised count, so the change is not stored for either.
-      {"on a track replaced after the engine took the press",
+      // The press and the load in one frame: the engine set the first track's cue point, and the
+      // view's next status still names that track's source, under the raised count.
+      {"in the frame of a load, taken before the load",
        [](DeckRig& rig) {
          rig.load(test::testTrack(60), 11);
          rig.standAt(5);
@@ -68,6 +68,19 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
          rig.view->tick();
          rig.pump();
          rig.load(test::testTrack(30), 22);
+       },
+       {{11, 5.0}}},
+      // The engine adopted the new track before the view looked: the raised count comes with the
+      // new source, whose cue point is not the one set, so nothing is stored for either track.
+      {"on a track the deck took before the view saw the press",
+       [](DeckRig& rig) {
+         rig.load(test::testTrack(60), 11);
+         rig.standAt(5);
+         pressCue(rig);
+         rig.view->tick();
+         rig.pump();
+         rig.handOver(test::testTrack(30), 22);
+         rig.pump();
        },
        {}},
       // The engine adopts the new track first; the press finds it on its cue point and plays
@@ -91,7 +104,9 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
     SCOPED_TRACE(c.name);
     DeckRig rig;
     Stored stored;
-    rig.view->cueChangedAction = [&](std::int64_t id, double seconds) { stored.emplace_back(id, seconds); };
+    rig.view->cueChangedAction = [&](std::uint64_t serial, double seconds) {
+      stored.emplace_back(rig.trackIdOf(serial), seconds);
+    };
     c.play(rig);
     for (int i = 0; i < 5; ++i) rig.frame();
     EXPECT_EQ(stored, c.stored);
@@ -101,7 +116,9 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
 TEST(DeckViewCue, ALoadMovesTheCuePointWithoutStoringIt) {
   DeckRig rig;
   Stored stored;
-  rig.view->cueChangedAction = [&](std::int64_t id, double seconds) { stored.emplace_back(id, seconds); };
+  rig.view->cueChangedAction = [&](std::uint64_t serial, double seconds) {
+    stored.emplace_back(rig.trackIdOf(serial), seconds);
+  };
   rig.load(test::testTrack(60), 11, {.cueSeconds = 7.5});
   for (int i = 0; i < 3; ++i) rig.frame();
   EXPECT_EQ(rig.status().cue, 7.5);
