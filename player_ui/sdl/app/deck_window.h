@@ -34,6 +34,8 @@ struct DeckWindow {
   std::vector<ReplacedTrack> replaced;  // oldest first, none older than what the view shows
   bool analysisShown = false;       // the library's tempo and waveform are in the view
 
+  // The deck plays, as its view last saw it: it takes no track then.
+  bool playing() const { return view->status.playing; }
   // Records a track the core has just handed to the deck under the serial.
   void hold(const std::filesystem::path& file, std::int64_t id, std::uint64_t serial);
   // The library track of the source with the serial; 0 when it is not from the library, or when

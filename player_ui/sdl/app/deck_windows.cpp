@@ -28,7 +28,6 @@ bool SdlApp::openDeckWindow(core::api::DeckId deck, std::optional<Placement> pla
   record->number = ++deckNumberCounter;
   record->view =
       std::make_unique<DeckView>(deck, *core.commandRing(), *status, translator, steadyClock());
-  record->view->loadAction = [this, deck] { loadSelectedTrack(deck); };
   record->view->cueChangedAction = [this, deck](std::uint64_t sourceSerial, double seconds) {
     const DeckWindow* held = deckWindowOf(deck);
     const std::int64_t trackId = held != nullptr ? held->trackIdOf(sourceSerial) : 0;

@@ -59,6 +59,7 @@ bool SdlApp::step() {
   if (controllers) handleControllerEvents();
   if (windowMode == WindowMode::oneWindow) tilePanes();
   for (const auto& window : windows) window->renderFrame();
+  takeLoadRequests();
   applyWindowRequests();
   return true;
 }

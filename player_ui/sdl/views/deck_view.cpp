@@ -232,12 +232,10 @@ void DeckView::translateTooltips() {
 }
 
 void DeckView::takeWidgetInput() {
-  loadButton_.setEnabled(!status.playing && static_cast<bool>(loadAction));
-  // A load asked for while the deck plays is dropped, not kept for later.
-  const bool load = loadButton_.clicked || (loadRequest_ && !status.playing);
-  loadButton_.clicked = false;
-  loadRequest_ = false;
-  if (load && loadAction) loadAction();
+  // A playing deck takes no track: the button shows it; the application refuses the key's and a
+  // controller's requests with a notice.
+  loadButton_.setEnabled(!status.playing);
+  if (std::exchange(loadButton_.clicked, false)) loadRequest_ = true;
 
   if (playButton_.takeClicked() || playRequest_) {
     if (status.playing) {

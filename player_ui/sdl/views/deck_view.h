@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/api/command_ring.h"
@@ -79,10 +80,13 @@ class DeckView final : public View {
   // The label shown under the waveform: a notice, else the deck's state, translated.
   std::string stateText() const;
 
-  // Set by the deck window code. loadAction loads the library's selected track into this deck;
-  // cueChangedAction stores a cue point set with the CUE button for the track whose source has
-  // the serial (the deck's status names it).
-  std::function<void()> loadAction;
+  // Whether the Load button, the load key or a controller's load asked for a track since the
+  // last call; the request is cleared. The application takes it once per frame, after the views
+  // ticked, and decides whether the deck can be loaded.
+  bool takeLoadRequest() { return std::exchange(loadRequest_, false); }
+
+  // Set by the deck window code: stores a cue point set with the CUE button for the track whose
+  // source has the serial (the deck's status names it).
   std::function<void(std::uint64_t sourceSerial, double seconds)> cueChangedAction;
 
   std::optional<double> bpm;  // the track's tempo, once the library knows it
@@ -170,7 +174,7 @@ class DeckView final : public View {
 
   PendingCommands pending_;  // waiting for room in the ring, in order
   bool playRequest_ = false;
-  bool loadRequest_ = false;
+  bool loadRequest_ = false;  // taken by the application
   bool cueHeld_ = false;  // the cue is held by the keyboard or a controller
   std::optional<core::api::EngineCommand> pendingSeek_;  // at most one seek waits
 };

@@ -162,6 +162,11 @@ void LibraryView::setWindowModeActions(std::function<bool(WindowMode)> set,
 
 void LibraryView::showNotice(std::string_view key) { notice.show(key); }
 
+const core::api::LibraryTrack* LibraryView::selectedTrack() const {
+  if (!list.selection || *list.selection >= list.rows.size()) return nullptr;
+  return &list.rows[*list.selection];
+}
+
 // --- layout and widgets ---
 
 void LibraryView::layout(const Rect& r) {
@@ -721,8 +726,8 @@ void LibraryView::onKey(const KeyInput* key) {
     return;
   }
   if (command != nullptr && *command == EditCommand::Enter) {
-    if (loadTrack && list.selection && *list.selection < list.rows.size())
-      loadTrack(list.rows[*list.selection]);
+    if (const core::api::LibraryTrack* track = selectedTrack(); track != nullptr && loadTrack)
+      loadTrack(*track);
     return;
   }
   if (command != nullptr && (*command == EditCommand::Tab || *command == EditCommand::ShiftTab)) {

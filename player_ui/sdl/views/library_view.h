@@ -78,6 +78,8 @@ class LibraryView : public View {
 
   // key: a translation key with static storage, shown for 4 s in the status line.
   void showNotice(std::string_view key);
+  // The track of the list's selected row; null when no row is selected.
+  const core::api::LibraryTrack* selectedTrack() const;
   // Typing that arrived while no text field had the focus: ends a running tag edit, focuses the
   // search field and types the text into it.
   void typeIntoSearch(const std::string& text);

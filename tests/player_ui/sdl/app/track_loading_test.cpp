@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "tests/player_ui/sdl/app/app_fixture.h"
+#include "tests/player_ui/sdl/app/scripted_controllers.h"
 #include "tests/player_ui/sdl/views/deck_rig.h"
 #include "tests/core/runtime/runtime_test_support.h"
 #include "tests/support/audio_files.h"
@@ -143,22 +145,68 @@ TEST_F(AppTest, TwoTracksForNoDeckInOneFrameLoadTheSecond) {
   EXPECT_FALSE(app->pendingTrack);
 }
 
-TEST_F(AppTest, TheLoadButtonLoadsTheLibrarySelection) {
+// The deck's Load button, its key and a controller's load all take the library's selection into
+// the deck, through the same load that refuses a playing deck.
+TEST_F(AppTest, EveryLoadOfADeckTakesTheLibrarySelection) {
   if (!start()) return;
+  auto owned = std::make_unique<test::ScriptedControllers>();
+  test::ScriptedControllers& hub = *owned;
+  app->setControllers(std::move(owned));
   writeTrack("a.wav");
   writeTrack("b.wav");
-  const std::vector<core::api::LibraryTrack> tracks = scanMusic(2);
+  scanMusic(2);
   ASSERT_TRUE(frameUntil([&] { return app->libraryView->list.rows.size() == 2; }));
-  deck(0).view->loadAction();
-  EXPECT_EQ(app->libraryView->notice.key, "library.notice.select_first");
-  EXPECT_TRUE(deck(0).path.empty());
-  app->libraryView->list.selection = 1;
-  deck(0).view->loadAction();
-  EXPECT_EQ(deck(0).path, app->libraryView->list.rows[1].path);
-  EXPECT_EQ(deck(0).trackId, app->libraryView->list.rows[1].id);
+  const std::vector<core::api::LibraryTrack>& rows = app->libraryView->list.rows;
+  const Widget& loadButton = zel::test::widgetOf(*deck(0).view, zel::test::Part::load);
+  struct Source {
+    const char* name;
+    std::function<void()> ask;
+    bool heardWhilePlaying;  // the button of a playing deck is off
+  };
+  const std::vector<Source> sources = {
+      {"the Load button", [&] { pushClick(idOf(deck(0).window), loadButton); }, false},
+      {"Left Alt+L", [&] { pushKey(idOf(deck(0).window), SDLK_l, KMOD_LALT); }, true},
+      {"a controller",
+       [&] {
+         hub.events.push_back(core::api::ControllerEvent{
+             .action = core::api::ControllerAction::deckLoad, .deck = 0, .pressed = true});
+       },
+       true},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    app->libraryView->list.selection.reset();
+    const std::filesystem::path before = deck(0).path;
+    source.ask();
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(app->libraryView->notice.key, "library.notice.select_first");
+    EXPECT_EQ(deck(0).path, before);
+    for (const std::size_t row : {1u, 0u}) {
+      app->libraryView->list.selection = row;
+      source.ask();
+      ASSERT_TRUE(frame());
+      EXPECT_EQ(deck(0).path, rows[row].path);
+      EXPECT_EQ(deck(0).trackId, rows[row].id);
+    }
+  }
   // A file in a deck can have no new tags written.
   EXPECT_TRUE(app->libraryView->isTrackInUse(deck(0).path));
-  EXPECT_FALSE(app->libraryView->isTrackInUse(app->libraryView->list.rows[0].path));
+  EXPECT_FALSE(app->libraryView->isTrackInUse(rows[1].path));
+
+  ASSERT_TRUE(startPlaying(deck(0)));
+  const std::filesystem::path playing = deck(0).path;
+  ASSERT_TRUE(frameUntil([&] { return !deck(0).view->stateText().empty(); }));
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    app->libraryView->notice.key = {};
+    source.ask();
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(deck(0).path, playing);
+    EXPECT_EQ(app->libraryView->notice.key,
+              source.heardWhilePlaying ? "library.notice.player_playing" : "");
+    EXPECT_EQ(deck(0).view->stateText(), source.heardWhilePlaying ? "not loaded" : "playing");
+  }
+  ASSERT_TRUE(stopPlaying(deck(0)));
 }
 
 TEST_F(AppTest, ADroppedFileShowsItsNameWithoutTheExtension) {
