@@ -71,7 +71,7 @@ void SdlApp::setFirstDeckFile(std::filesystem::path path, std::string name) {
   DeckWindow& first = *deckWindows.front();
   // Start-up loaded it before the application existed; its source serial is not known here, and
   // a file from outside the library keeps no cue point.
-  first.hold(path, 0, 0);
+  first.hold(path, core::api::TrackId::none, 0);
   first.view->setTrackInfo("", std::move(name));
 }
 

@@ -4,7 +4,8 @@
 
 namespace zel::player_ui::sdl {
 
-void DeckWindow::hold(const std::filesystem::path& file, std::int64_t id, std::uint64_t serial) {
+void DeckWindow::hold(const std::filesystem::path& file, core::api::TrackId id,
+                      std::uint64_t serial) {
   // Serials only grow: a source older than the one the view's status shows now is never shown
   // again, so its track can go.
   const std::uint64_t shown = view ? view->status.sourceSerial : 0;
@@ -15,11 +16,11 @@ void DeckWindow::hold(const std::filesystem::path& file, std::int64_t id, std::u
   sourceSerial = serial;
 }
 
-std::int64_t DeckWindow::trackIdOf(std::uint64_t serial) const {
-  if (serial == 0) return 0;
+core::api::TrackId DeckWindow::trackIdOf(std::uint64_t serial) const {
+  if (serial == 0) return core::api::TrackId::none;
   if (serial == sourceSerial) return trackId;
   const auto found = std::ranges::find(replaced, serial, &ReplacedTrack::sourceSerial);
-  return found != replaced.end() ? found->trackId : 0;
+  return found != replaced.end() ? found->trackId : core::api::TrackId::none;
 }
 
 }  // namespace zel::player_ui::sdl

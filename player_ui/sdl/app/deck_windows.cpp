@@ -30,8 +30,10 @@ bool SdlApp::openDeckWindow(core::api::DeckId deck, std::optional<Placement> pla
       std::make_unique<DeckView>(deck, *core.commandRing(), *status, translator, steadyClock());
   record->view->cueChangedAction = [this, deck](std::uint64_t sourceSerial, double seconds) {
     const DeckWindow* held = deckWindowOf(deck);
-    const std::int64_t trackId = held != nullptr ? held->trackIdOf(sourceSerial) : 0;
-    if (library != nullptr && trackId != 0) library->setCuePoint(trackId, seconds);
+    const core::api::TrackId trackId =
+        held != nullptr ? held->trackIdOf(sourceSerial) : core::api::TrackId::none;
+    if (library != nullptr && trackId != core::api::TrackId::none)
+      library->setCuePoint(trackId, seconds);
   };
 
   if (windowMode == WindowMode::oneWindow) {

@@ -52,7 +52,7 @@ bool SdlApp::step() {
     if (revision != lastLibraryRevision) {
       lastLibraryRevision = revision;
       for (const auto& deckWindow : deckWindows)
-        if (deckWindow->trackId != 0 && !deckWindow->analysisShown)
+        if (deckWindow->trackId != core::api::TrackId::none && !deckWindow->analysisShown)
           refreshDeckTrackInfo(*deckWindow);
     }
   }

@@ -79,7 +79,7 @@ bool SdlApp::loadTrack(DeckWindow& target, const core::api::LibraryTrack& track)
   view.setPeaks({});
   view.bpm.reset();
   target.analysisShown = false;
-  if (library != nullptr && track.id != 0) {
+  if (library != nullptr && track.id != core::api::TrackId::none) {
     // The analysis of a loaded track goes first; one done before shows at once.
     library->analyze(track.id);
     refreshDeckTrackInfo(target);

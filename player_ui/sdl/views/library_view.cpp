@@ -300,7 +300,7 @@ void LibraryView::runQuery(const LibraryQuery& query, bool keep) {
   queryError.clear();
   // The selection names a track, not a place: a tag edit, a scan or an analysis can move the
   // selected track to another row, and "load" must still send the track the user picked.
-  std::optional<std::int64_t> selectedTrack;
+  std::optional<core::api::TrackId> selectedTrack;
   if (keep && list.selection && *list.selection < list.rows.size())
     selectedTrack = list.rows[*list.selection].id;
   list.setRows(std::move(*tracks), keep);
@@ -509,7 +509,7 @@ bool LibraryView::wantsTextInput() const {
 
 // --- tag editing ---
 
-std::optional<std::uint64_t> LibraryView::rowOfTrack(std::int64_t trackId) const {
+std::optional<std::uint64_t> LibraryView::rowOfTrack(core::api::TrackId trackId) const {
   for (std::uint64_t i = 0; i < list.rows.size(); ++i)
     if (list.rows[i].id == trackId) return i;
   return std::nullopt;
@@ -517,7 +517,7 @@ std::optional<std::uint64_t> LibraryView::rowOfTrack(std::int64_t trackId) const
 
 // From the list when it shows the track, else from the library (the row may have scrolled away
 // or left the results meanwhile).
-std::optional<std::filesystem::path> LibraryView::pathOfTrack(std::int64_t trackId) {
+std::optional<std::filesystem::path> LibraryView::pathOfTrack(core::api::TrackId trackId) {
   if (const auto row = rowOfTrack(trackId)) return list.rows[*row].path;
   if (const auto track = library.track(trackId)) return track->path;
   return std::nullopt;

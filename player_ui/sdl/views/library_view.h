@@ -125,7 +125,7 @@ class LibraryView : public View {
   Flag isDaylight;
   Action quit;
   Flag isFullscreen;
-  std::int64_t contextTrackId = 0;
+  core::api::TrackId contextTrackId = core::api::TrackId::none;
   TextField searchField;
   std::array<TextField, 4> filterFields;  // artist, title, genre, year
   ColumnHeader header;
@@ -184,8 +184,8 @@ class LibraryView : public View {
   void commitTagEdit();
   void cancelTagEdit();
   void endTagEdit();
-  std::optional<std::uint64_t> rowOfTrack(std::int64_t trackId) const;
-  std::optional<std::filesystem::path> pathOfTrack(std::int64_t trackId);
+  std::optional<std::uint64_t> rowOfTrack(core::api::TrackId trackId) const;
+  std::optional<std::filesystem::path> pathOfTrack(core::api::TrackId trackId);
   bool anyFilterSet() const;
 
   void askForFolder();

@@ -226,7 +226,7 @@ TEST_F(AppTest, ADroppedFileShowsItsNameWithoutTheExtension) {
     ASSERT_TRUE(pushDrop(*deck(0).window, file, {100, 100}));
     ASSERT_TRUE(frame());
     EXPECT_EQ(deck(0).path, file);
-    EXPECT_EQ(deck(0).trackId, 0);
+    EXPECT_EQ(deck(0).trackId, core::api::TrackId::none);
     EXPECT_TRUE(shows(*deck(0).view, c.shown)) << allTexts(*deck(0).view);
   }
 }

@@ -326,7 +326,7 @@ TEST_F(AppTest, TheCommandLinesFileIsTheFirstDecksTrack) {
   ASSERT_TRUE(core->loadTrack(firstDeck, file, {}));
   app->setFirstDeckFile(file, "from the shell.wav");
   EXPECT_EQ(deck(0).path, file);
-  EXPECT_EQ(deck(0).trackId, 0);
+  EXPECT_EQ(deck(0).trackId, core::api::TrackId::none);
   EXPECT_TRUE(app->libraryView->isTrackInUse(file));
   ASSERT_TRUE(frameUntil([&] { return deck(0).view->status.loaded; }));
   EXPECT_EQ(zel::test::drawnText(*deck(0).view, "from the shell"), "from the shell.wav");
