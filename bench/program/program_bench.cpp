@@ -173,9 +173,9 @@ int main(int argc, char** argv) {
   Run run;
   const auto started = Clock::now();
   const std::vector<std::string> arguments = {first.string()};
-  const int code = runProgram(arguments, std::cout, std::cerr, [&](ProgramParts& parts) {
-    return measure(parts, started, second, run);
-  });
+  const int code = runProgram(
+      arguments, std::cout, std::cerr, [&](ProgramParts& parts) { return measure(parts, started, second, run); },
+      [](const std::string&) {});  // a failure is on the error stream
   SDL_Quit();
   if (code != 0) return code;
 

@@ -2,10 +2,11 @@
 
 // The coloured waveform of a track: for every 256 frames, the peak level of three frequency
 // bands (low, mid, high) as bytes of one 32-bit entry. Filled by the memory track's loader thread
-// while it decodes; read by the views on the user-interface thread while it fills. Each entry is
-// a relaxed atomic word: a reader sees the old or the new word whole, and values only grow.
+// while it decodes (the band filters are decode/band_peak_filter.h); read by the views on the
+// user-interface thread while it fills. Each entry is a relaxed atomic word: a reader sees the
+// old or the new word whole, and values only grow.
 
-#include <array>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -24,12 +25,20 @@ class TrackPeaks {
  public:
   static constexpr std::uint32_t framesPerEntry = 256;
 
-  TrackPeaks(std::uint64_t frames, std::uint32_t sampleRate);
+  explicit TrackPeaks(std::uint64_t frames) : entries_((frames + framesPerEntry - 1) / framesPerEntry) {}
   TrackPeaks(const TrackPeaks&) = delete;
   TrackPeaks& operator=(const TrackPeaks&) = delete;
 
-  // Folds interleaved stereo frames that begin at `startFrame` into the entries. One writer only.
-  void update(std::uint64_t startFrame, std::span<const float> interleavedStereo);
+  // Merges by maximum, so an entry touched by two updates keeps the larger peak of each band and
+  // a repeat never lowers it. An index past the end is ignored. One writer only.
+  void raise(std::size_t index, BandPeaks peaks) {
+    if (index >= entries_.size()) return;
+    const BandPeaks old = unpack(entries_[index].load(std::memory_order_relaxed));
+    const std::uint32_t merged = std::uint32_t{std::max(old.low, peaks.low)} |
+                                 std::uint32_t{std::max(old.mid, peaks.mid)} << 8 |
+                                 std::uint32_t{std::max(old.high, peaks.high)} << 16;
+    entries_[index].store(merged, std::memory_order_relaxed);
+  }
 
   // Entry i covers frames 256 i .. 256 i + 255: byte 0 low, byte 1 mid, byte 2 high, byte 3 zero.
   std::span<const std::atomic<std::uint32_t>> entries() const { return entries_; }
@@ -43,19 +52,7 @@ class TrackPeaks {
   }
 
  private:
-  void settle(float mono);
-  void store(std::uint64_t frame, float low, float mid, float high);
-
   std::vector<std::atomic<std::uint32_t>> entries_;
-  float lowCoefficient_;                // one-pole factor at 200 Hz
-  std::array<float, 4> lowState_{};
-  float midHighPassCoefficient_;        // 300 Hz
-  std::array<float, 2> midHighPassState_{};
-  float midLowPassCoefficient_;         // 2500 Hz
-  std::array<float, 2> midLowPassState_{};
-  float highCoefficient_;               // 4000 Hz
-  std::array<float, 2> highState_{};
-  std::uint64_t nextFrame_ = ~std::uint64_t{0};  // the frame that would continue the last update
 };
 
 }  // namespace zel::core::api

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/control/whole_file.h"
+#include "core/api/small_file.h"
 
 // Sections: values of the file; the nesting guard; midi tables; controls; lights; the whole
 // text; files.
@@ -286,9 +286,9 @@ std::expected<Mapping, std::string> parseMapping(std::string_view text) {
 }
 
 std::expected<Mapping, std::string> loadMappingFile(const std::filesystem::path& path) {
-  const auto contents = readWholeFile(path);
-  if (!contents) return std::unexpected("cannot read " + path.string());
-  auto mapping = parseMapping(*contents);
+  const auto contents = api::readSmallFile(path, maxMappingFileBytes);
+  if (!contents || !*contents) return std::unexpected("cannot read " + path.string());
+  auto mapping = parseMapping(**contents);
   if (!mapping) return std::unexpected(path.string() + ": " + mapping.error());
   mapping->path = path;
   return mapping;

@@ -1,14 +1,10 @@
 #include "core/control/mixxx_preset_import.h"
 
-#include <cstdio>
-#include <memory>
-#include <optional>
-#include <string_view>
 #include <system_error>
 
+#include "core/api/small_file.h"
 #include "core/control/mapping_reader.h"
 #include "core/control/mapping_writer.h"
-#include "core/control/whole_file.h"
 #include "core/control/mixxx_conversion.h"
 
 namespace zel::core::control {
@@ -28,9 +24,9 @@ std::string mappingFileName(const std::filesystem::path& preset) {
 
 std::expected<api::MixxxImport, std::string> importMixxxPreset(
     const std::filesystem::path& preset, const std::filesystem::path& folder) {
-  const auto text = readWholeFile(preset);
-  if (!text) return std::unexpected("cannot read " + preset.string());
-  auto conversion = convertMixxxPreset(*text);
+  const auto text = api::readSmallFile(preset, maxMappingFileBytes);
+  if (!text || !*text) return std::unexpected("cannot read " + preset.string());
+  auto conversion = convertMixxxPreset(**text);
   if (!conversion)
     return std::unexpected(preset.filename().string() + ": " + conversion.error());
 
@@ -44,20 +40,8 @@ std::expected<api::MixxxImport, std::string> importMixxxPreset(
   if (const auto check = parseMapping(mapping); !check)
     return std::unexpected(target.string() + ": " + check.error());
 
-  // Written beside the target and renamed over it, so that a full disk never leaves a cut file
-  // in place of a good one. The extension ".tmp" is not read as a mapping file.
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  if (!writeWholeFile(temporary, mapping)) {
-    std::filesystem::remove(temporary, ignored);
-    return std::unexpected("cannot write " + target.string());
-  }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, target, renamed);
-  if (renamed) {
-    std::filesystem::remove(temporary, ignored);
-    return std::unexpected("cannot write " + target.string());
-  }
+  // A full disk never leaves a cut file in place of a good one.
+  if (!api::replaceSmallFile(target, mapping)) return std::unexpected("cannot write " + target.string());
 
   if (const auto loaded = loadMappingFile(target); !loaded) return std::unexpected(loaded.error());
   return api::MixxxImport{conversion->mapping.name, conversion->converted,

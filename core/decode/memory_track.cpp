@@ -34,10 +34,10 @@ std::expected<std::unique_ptr<MemoryTrack>, std::unique_ptr<api::Decoder>> makeM
 
   std::unique_ptr<MemoryTrack> track;
   try {
-    auto peaks = std::make_shared<api::TrackPeaks>(frames, sampleRate);
+    auto peaks = std::make_shared<api::TrackPeaks>(frames);
     auto chunkReady = std::make_unique<std::atomic<std::uint8_t>[]>(chunkSlots);
     track.reset(new MemoryTrack(std::move(decoder), frames, capacity, chunkFrames, std::move(*samples),
-                                std::move(peaks), std::move(chunkReady)));
+                                std::move(peaks), sampleRate, std::move(chunkReady)));
   } catch (const std::bad_alloc&) {
     return std::unexpected(std::move(decoder));
   } catch (const std::length_error&) {
@@ -63,7 +63,7 @@ std::expected<std::unique_ptr<MemoryTrack>, std::unique_ptr<api::Decoder>> makeM
 MemoryTrack::MemoryTrack(std::unique_ptr<api::Decoder> decoder, std::uint64_t frames,
                          std::uint64_t capacityFrames, std::uint64_t chunkFrames,
                          SampleMemory samples,
-                         std::shared_ptr<api::TrackPeaks> peaks,
+                         std::shared_ptr<api::TrackPeaks> peaks, std::uint32_t sampleRate,
                          std::unique_ptr<std::atomic<std::uint8_t>[]> chunkReady)
     : decoder_(std::move(decoder)),
       frames_(frames),
@@ -72,6 +72,7 @@ MemoryTrack::MemoryTrack(std::unique_ptr<api::Decoder> decoder, std::uint64_t fr
       chunkFrames_(chunkFrames),
       samples_(std::move(samples)),
       peaks_(std::move(peaks)),
+      peakFilter_(sampleRate),
       chunkReady_(std::move(chunkReady)) {}
 
 MemoryTrack::~MemoryTrack() {
@@ -144,7 +145,7 @@ void MemoryTrack::decodeChunk(std::uint64_t chunk) {
   }
   // What could not be decoded plays as silence; a chunk is never left half-written.
   std::fill(out + 2 * got, out + 2 * frames, 0.0f);
-  peaks_->update(start, std::span<const float>(out, 2 * frames));
+  peakFilter_.update(*peaks_, start, std::span<const float>(out, 2 * frames));
 
   chunkReady_[chunk].store(1, std::memory_order_release);
   decodedChunks_.fetch_add(1, std::memory_order_relaxed);

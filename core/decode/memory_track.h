@@ -14,10 +14,10 @@
 // the making thread) and hands the result to the deck through `startFrame` and `startSearch`.
 //
 // Threads: the loader writes the samples, the ready flags, `decodedChunks_`, `frames_` and the
-// peaks, and owns the decoder, the search, `nextChunk_`, `firstMissing_` and `decoderFrame_`. The
-// audio thread owns `readFrame_` and writes `requestedChunk_`. A chunk's samples and peaks are
-// written before its ready flag is stored (release); the reader loads the flag (acquire) before
-// it copies.
+// peaks, and owns the decoder, the peak filter, the search, `nextChunk_`, `firstMissing_` and
+// `decoderFrame_`. The audio thread owns `readFrame_` and writes `requestedChunk_`. A chunk's
+// samples and peaks are written before its ready flag is stored (release); the reader loads the
+// flag (acquire) before it copies.
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +30,7 @@
 #include "core/api/audio_source.h"
 #include "core/api/decoder.h"
 #include "core/api/track_peaks.h"
+#include "core/decode/band_peak_filter.h"
 #include "core/decode/first_sound.h"
 #include "core/decode/sample_memory.h"
 
@@ -59,7 +60,7 @@ class MemoryTrack final : public api::AudioSource {
  private:
   MemoryTrack(std::unique_ptr<api::Decoder> decoder, std::uint64_t frames,
               std::uint64_t capacityFrames, std::uint64_t chunkFrames,
-              SampleMemory samples, std::shared_ptr<api::TrackPeaks> peaks,
+              SampleMemory samples, std::shared_ptr<api::TrackPeaks> peaks, std::uint32_t sampleRate,
               std::unique_ptr<std::atomic<std::uint8_t>[]> chunkReady);
 
   std::uint64_t chunksFor(std::uint64_t frames) const {
@@ -89,6 +90,7 @@ class MemoryTrack final : public api::AudioSource {
   const std::uint64_t chunkFrames_;       // at least 1
   SampleMemory samples_;                  // 2 x capacityFrames_, interleaved stereo
   std::shared_ptr<api::TrackPeaks> peaks_;
+  BandPeakFilter peakFilter_;  // loader: fills peaks_ from the decoded chunks
   std::unique_ptr<std::atomic<std::uint8_t>[]> chunkReady_;  // 1 once a chunk is decoded; per
                                                              // chunk of the capacity
   std::atomic<std::int64_t> requestedChunk_{-1};  // the chunk the reader waits for; -1 none

@@ -132,7 +132,7 @@ void Engine::publishRingList() {
   retired_.retire(std::exchange(ringList_, std::move(list)));
 }
 
-api::CommandRing* Engine::createCommandQueue() {
+api::CommandRing* Engine::createCommandRing() {
   rings_.push_back(std::make_unique<api::CommandRing>());
   publishRingList();
   return rings_.back().get();

@@ -62,7 +62,7 @@ class Engine {
   // ---- user-interface thread ----
 
   // A new, empty ring that the engine owns; it may be made at any time.
-  api::CommandRing* createCommandQueue();
+  api::CommandRing* createCommandRing();
 
   // Builds and warms up the deck's time-stretcher (a few milliseconds). Ids start at 1 and are
   // never reused.

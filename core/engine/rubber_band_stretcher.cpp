@@ -117,6 +117,37 @@ struct Segment {
   double rate = 1;
 };
 
+// What one run from a reset to the next knows: reset() starts a new one whole, so no field can
+// be left over from the last track or the last seek.
+struct Run {
+  double start = 0;                // source frame given to reset
+  // Input, in source frames since the reset.
+  std::uint64_t read = 0;          // read into the stage
+  std::uint64_t fed = 0;           // given to the library
+  bool sourceDone = false;         // the source has given its last frame
+  double expectedOutput = 0;       // output frames the fed source frames make at their rate
+  // The library's output after the start delay, in output frames since the reset.
+  std::uint64_t made = 0;          // taken from the library (queued, or dropped behind the bridge)
+  std::uint64_t outputTotal = 0;   // once ended: output frames the track makes since the reset
+  std::uint64_t delayLeft = 0;     // output frames of the start delay still to drop
+  std::uint64_t silenceFed = 0;    // silent frames given since the end
+  // The queue.
+  std::uint64_t queueHead = 0;     // ring index of its first frame
+  std::uint64_t queued = 0;        // frames in it
+  std::size_t firstSegment = 0;
+  std::size_t segmentCount = 0;
+  double headPosition = 0;         // source frames since the reset that its first frame stands for
+  double tailPosition = 0;         // the same for the frame after its last
+  // The bridge.
+  bool bridging = false;           // the output comes from the bridge
+  double bridgePosition = 0;       // source frames since the reset of the next bridged frame
+  std::uint64_t bridged = 0;       // frames the bridge handed out since the reset
+  std::uint64_t crossfadeLeft = 0; // frames of the crossfade from the bridge still to go
+  bool catchingUp = false;         // the bridge ran too far ahead: steps need no grants
+  bool primed = false;             // the library has been reset and padded since reset()
+  bool ended = false;              // the source has ended and all of it was fed; silence follows
+};
+
 class RubberBandStretcher final : public TimeStretcher {
  public:
   RubberBandStretcher(std::uint32_t sampleRate, RubberBandWindow window);
@@ -181,34 +212,9 @@ class RubberBandStretcher final : public TimeStretcher {
   bool scheduled_ = false;          // steps wait for grants; resets bridge
   std::uint64_t grants_ = 0;        // steps granted for the next call
   double rate_ = 1;                 // the rate the library's time ratio was last set for
-  double start_ = 0;                // source frame given to reset
-  // Input, in source frames since the reset.
-  std::uint64_t read_ = 0;          // read into the stage
-  std::uint64_t fed_ = 0;           // given to the library
-  bool sourceDone_ = false;         // the source has given its last frame
-  double expectedOutput_ = 0;       // output frames the fed source frames make at their rate
-  // The library's output after the start delay, in output frames since the reset.
-  std::uint64_t made_ = 0;          // taken from the library (queued, or dropped behind the bridge)
-  std::uint64_t outputTotal_ = 0;   // once ended: output frames the track makes since the reset
-  std::uint64_t delayLeft_ = 0;     // output frames of the start delay still to drop
-  std::uint64_t silenceFed_ = 0;    // silent frames given since the end
   std::uint64_t stepFrames_ = 512;  // output frames the last step made
   std::uint64_t chunkFrames_ = 0;   // frames the last process call asked for
-  // The queue.
-  std::uint64_t queueHead_ = 0;     // ring index of its first frame
-  std::uint64_t queued_ = 0;        // frames in it
-  std::size_t firstSegment_ = 0;
-  std::size_t segmentCount_ = 0;
-  double headPosition_ = 0;         // source frames since the reset that its first frame stands for
-  double tailPosition_ = 0;         // the same for the frame after its last
-  // The bridge.
-  bool bridging_ = false;           // the output comes from the bridge
-  double bridgePosition_ = 0;       // source frames since the reset of the next bridged frame
-  std::uint64_t bridged_ = 0;       // frames the bridge handed out since the reset
-  std::uint64_t crossfadeLeft_ = 0; // frames of the crossfade from the bridge still to go
-  bool catchingUp_ = false;         // the bridge ran too far ahead: steps need no grants
-  bool primed_ = false;             // the library has been reset and padded since reset()
-  bool ended_ = false;              // the source has ended and all of it was fed; silence follows
+  Run run_;  // since the last reset
 };
 
 // --- Building and warm-up -------------------------------------------------------------------
@@ -249,28 +255,7 @@ void RubberBandStretcher::setRate(double rate) noexcept {
 
 // The library itself is reset by the first step after this: a burst of seeks costs nothing.
 void RubberBandStretcher::reset(std::uint64_t startFrame) noexcept {
-  start_ = static_cast<double>(startFrame);
-  read_ = 0;
-  fed_ = 0;
-  sourceDone_ = false;
-  expectedOutput_ = 0;
-  made_ = 0;
-  outputTotal_ = 0;
-  delayLeft_ = 0;
-  silenceFed_ = 0;
-  queueHead_ = 0;
-  queued_ = 0;
-  firstSegment_ = 0;
-  segmentCount_ = 0;
-  headPosition_ = 0;
-  tailPosition_ = 0;
-  bridging_ = scheduled_;
-  bridgePosition_ = 0;
-  bridged_ = 0;
-  crossfadeLeft_ = 0;
-  catchingUp_ = false;
-  primed_ = false;
-  ended_ = false;
+  run_ = Run{.start = static_cast<double>(startFrame), .bridging = scheduled_};
 }
 
 // --- Input -----------------------------------------------------------------------------------
@@ -278,33 +263,33 @@ void RubberBandStretcher::reset(std::uint64_t startFrame) noexcept {
 // The stage keeps what the library has not been fed and, while the bridge reads it, the frames
 // the bridge's interpolation still needs.
 std::uint64_t RubberBandStretcher::stageRoom() const noexcept {
-  std::uint64_t keep = fed_;
-  if (bridging_ || crossfadeLeft_ > 0) {
-    const auto bridge = static_cast<std::uint64_t>(std::max(std::floor(bridgePosition_) - 1, 0.0));
+  std::uint64_t keep = run_.fed;
+  if (run_.bridging || run_.crossfadeLeft > 0) {
+    const auto bridge = static_cast<std::uint64_t>(std::max(std::floor(run_.bridgePosition) - 1, 0.0));
     keep = std::min(keep, bridge);
   }
-  return stageFrames - (read_ - keep);
+  return stageFrames - (run_.read - keep);
 }
 
 // Reads the source into the stage until it holds the frames before `upTo`, the stage is full or
 // the source has nothing more.
 void RubberBandStretcher::readSource(api::AudioSource& source, std::uint64_t upTo) noexcept {
-  while (read_ < upTo && !sourceDone_) {
-    const std::uint64_t slot = read_ & (stageFrames - 1);
-    const std::uint64_t frames = std::min({upTo - read_, stageRoom(), stageFrames - slot});
+  while (run_.read < upTo && !run_.sourceDone) {
+    const std::uint64_t slot = run_.read & (stageFrames - 1);
+    const std::uint64_t frames = std::min({upTo - run_.read, stageRoom(), stageFrames - slot});
     if (frames == 0) return;
     const std::uint64_t got = std::min(source.read(std::span<float>(stage_).subspan(2 * slot, 2 * frames)), frames);
     if (got == 0) {
-      sourceDone_ = source.finished();
+      run_.sourceDone = source.finished();
       return;
     }
-    read_ += got;
+    run_.read += got;
   }
 }
 
 // Source frame `frame` (since the reset) of the stage; silence before the start and past the end.
 float RubberBandStretcher::staged(std::int64_t frame, int channel) const noexcept {
-  if (frame < 0 || static_cast<std::uint64_t>(frame) >= read_) return 0;
+  if (frame < 0 || static_cast<std::uint64_t>(frame) >= run_.read) return 0;
   const std::uint64_t slot = static_cast<std::uint64_t>(frame) & (stageFrames - 1);
   return stage_[2 * slot + static_cast<std::uint64_t>(channel)];
 }
@@ -320,36 +305,36 @@ std::uint64_t RubberBandStretcher::framesToFeed() const noexcept {
 // few; false when there was nothing to give.
 bool RubberBandStretcher::feed(api::AudioSource& source) noexcept {
   const std::uint64_t wanted = framesToFeed();
-  if (read_ - fed_ < wanted) readSource(source, fed_ + wanted);
-  const std::uint64_t frames = std::min(wanted, read_ - fed_);
+  if (run_.read - run_.fed < wanted) readSource(source, run_.fed + wanted);
+  const std::uint64_t frames = std::min(wanted, run_.read - run_.fed);
   if (frames == 0) return false;
   for (std::uint64_t i = 0; i < frames; ++i) {
-    const std::uint64_t slot = (fed_ + i) & (stageFrames - 1);
+    const std::uint64_t slot = (run_.fed + i) & (stageFrames - 1);
     inputLeft_[i] = stage_[2 * slot];
     inputRight_[i] = stage_[2 * slot + 1];
   }
   const float* planar[2] = {inputLeft_.data(), inputRight_.data()};
   library_->process(planar, frames, false);
-  fed_ += frames;
-  expectedOutput_ += static_cast<double>(frames) / rate_;
+  run_.fed += frames;
+  run_.expectedOutput += static_cast<double>(frames) / rate_;
   return true;
 }
 
 bool RubberBandStretcher::feedSilence() noexcept {
-  if (silenceFed_ >= maxSilenceFrames_) {
-    outputTotal_ = made_;  // the library never gave the expected count: end with what came
+  if (run_.silenceFed >= maxSilenceFrames_) {
+    run_.outputTotal = run_.made;  // the library never gave the expected count: end with what came
     return false;
   }
   const std::uint64_t frames = framesToFeed();
   const float* zeros[2] = {zeros_.data(), zeros_.data()};
   library_->process(zeros, frames, false);
-  silenceFed_ += frames;
+  run_.silenceFed += frames;
   return true;
 }
 
 void RubberBandStretcher::end() noexcept {
-  ended_ = true;
-  outputTotal_ = std::max(made_, static_cast<std::uint64_t>(std::llround(expectedOutput_)));
+  run_.ended = true;
+  run_.outputTotal = std::max(run_.made, static_cast<std::uint64_t>(std::llround(run_.expectedOutput)));
 }
 
 // --- Steps -----------------------------------------------------------------------------------
@@ -357,20 +342,20 @@ void RubberBandStretcher::end() noexcept {
 void RubberBandStretcher::primeLibrary() noexcept {
   library_->reset();
   std::uint64_t pad = library_->getPreferredStartPad();
-  delayLeft_ = library_->getStartDelay();
+  run_.delayLeft = library_->getStartDelay();
   const float* zeros[2] = {zeros_.data(), zeros_.data()};
   while (pad > 0) {
     const std::uint64_t frames = std::min(pad, maxProcessFrames);
     library_->process(zeros, frames, false);
     pad -= frames;
   }
-  primed_ = true;
+  run_.primed = true;
 }
 
-bool RubberBandStretcher::libraryDone() const noexcept { return ended_ && made_ >= outputTotal_; }
+bool RubberBandStretcher::libraryDone() const noexcept { return run_.ended && run_.made >= run_.outputTotal; }
 
 bool RubberBandStretcher::step(api::AudioSource& source) noexcept {
-  if (!primed_) primeLibrary();
+  if (!run_.primed) primeLibrary();
   // A step takes at most a few calls of maxProcessFrames; the bound only guards against a
   // library that never makes output.
   for (int call = 0; call < 64; ++call) {
@@ -379,12 +364,12 @@ bool RubberBandStretcher::step(api::AudioSource& source) noexcept {
       return true;
     }
     if (libraryDone()) return false;
-    if (ended_) {
+    if (run_.ended) {
       if (!feedSilence()) return false;
       continue;
     }
     if (feed(source)) continue;
-    if (!sourceDone_) return false;  // nothing ready: the deck plays silence for the gap
+    if (!run_.sourceDone) return false;  // nothing ready: the deck plays silence for the gap
     end();
   }
   return false;
@@ -397,26 +382,29 @@ void RubberBandStretcher::collect() noexcept {
   std::uint64_t made = 0;
   for (int available = library_->available(); available > 0; available = library_->available()) {
     const auto ready = static_cast<std::uint64_t>(available);
-    if (delayLeft_ > 0) {
-      const std::uint64_t dropped = library_->retrieve(planar, std::min({delayLeft_, ready, retrieveFrames}));
+    if (run_.delayLeft > 0) {
+      const std::uint64_t dropped = library_->retrieve(planar, std::min({run_.delayLeft, ready, retrieveFrames}));
       if (dropped == 0) break;
-      delayLeft_ -= std::min(dropped, delayLeft_);
+      run_.delayLeft -= std::min(dropped, run_.delayLeft);
       made += dropped;
       continue;
     }
-    const std::uint64_t room = queueFrames - queued_;
+    const std::uint64_t room = queueFrames - run_.queued;
     if (room == 0) break;  // the rest stays in the library until the queue has room
     const std::uint64_t got = library_->retrieve(planar, std::min({ready, retrieveFrames, room}));
     if (got == 0) break;
     made += got;
-    const std::uint64_t kept = ended_ ? std::min(got, outputTotal_ - std::min(outputTotal_, made_)) : got;
+    const std::uint64_t due = run_.outputTotal - std::min(run_.outputTotal, run_.made);
+    const std::uint64_t kept = run_.ended ? std::min(got, due) : got;
     enqueue(kept);
   }
   if (made >= 256) stepFrames_ = made;  // not a remainder left behind by a full queue
-  if (bridging_) dropBehindBridge();
+  if (run_.bridging) dropBehindBridge();
 }
 
-bool RubberBandStretcher::priming() const noexcept { return !primed_ || delayLeft_ > 0 || bridging_; }
+bool RubberBandStretcher::priming() const noexcept {
+  return !run_.primed || run_.delayLeft > 0 || run_.bridging;
+}
 
 // A step is wanted until the queue holds a step's worth (or a chunk, when that is longer) beyond
 // the chunk due, counting the steps granted. So a deck can take its step a few chunks before its
@@ -425,9 +413,9 @@ bool RubberBandStretcher::priming() const noexcept { return !primed_ || delayLef
 bool RubberBandStretcher::wantsStep() const noexcept {
   if (libraryDone()) return false;
   const auto enough = static_cast<double>(std::max(stepFrames_, chunkFrames_) + chunkFrames_);
-  if (!primed_ || delayLeft_ > 0) return grants_ < maxPrimingGrants;
-  if (bridging_) return grants_ < maxPrimingGrants && queuedAheadOfBridge() < enough;
-  return static_cast<double>(queued_ + grants_ * stepFrames_) < enough;
+  if (!run_.primed || run_.delayLeft > 0) return grants_ < maxPrimingGrants;
+  if (run_.bridging) return grants_ < maxPrimingGrants && queuedAheadOfBridge() < enough;
+  return static_cast<double>(run_.queued + grants_ * stepFrames_) < enough;
 }
 
 void RubberBandStretcher::takeGrantedSteps(api::AudioSource& source) noexcept {
@@ -442,10 +430,10 @@ void RubberBandStretcher::takeGrantedSteps(api::AudioSource& source) noexcept {
 // Once the bridge has run too far ahead, the library gains on it twice as fast as the bridge moves
 // on, within a few steps per call, until the bridge hands over.
 void RubberBandStretcher::catchUpWithBridge(api::AudioSource& source, std::uint64_t frames) noexcept {
-  if (bridgePosition_ - tailPosition_ > maxBridgeLead) catchingUp_ = true;
-  if (!catchingUp_) return;
-  const double target = tailPosition_ + 2 * static_cast<double>(frames) * rate_;
-  for (std::uint64_t steps = 2 + frames / 256; steps > 0 && tailPosition_ < target; --steps)
+  if (run_.bridgePosition - run_.tailPosition > maxBridgeLead) run_.catchingUp = true;
+  if (!run_.catchingUp) return;
+  const double target = run_.tailPosition + 2 * static_cast<double>(frames) * rate_;
+  for (std::uint64_t steps = 2 + frames / 256; steps > 0 && run_.tailPosition < target; --steps)
     if (!step(source)) return;
 }
 
@@ -460,14 +448,14 @@ double RubberBandStretcher::stepUrgency(std::uint64_t chunkFrames) const noexcep
   if (!scheduled_ || !wantsStep()) return noStep;
   const auto chunk = static_cast<double>(chunkFrames);
   if (priming()) return 2 * chunk - 1 + static_cast<double>(grants_) * chunk;
-  return static_cast<double>(queued_ + grants_ * stepFrames_);
+  return static_cast<double>(run_.queued + grants_ * stepFrames_);
 }
 
 void RubberBandStretcher::prepare(api::AudioSource& source, double rate) noexcept {
   if (!scheduled_) return;
   setRate(clampStretchRate(rate));
   takeGrantedSteps(source);
-  if (bridging_) switchFromBridge(1);
+  if (run_.bridging) switchFromBridge(1);
 }
 
 // --- Output ----------------------------------------------------------------------------------
@@ -476,23 +464,23 @@ void RubberBandStretcher::prepare(api::AudioSource& source, double rate) noexcep
 void RubberBandStretcher::enqueue(std::uint64_t frames) noexcept {
   if (frames == 0) return;
   for (std::uint64_t i = 0; i < frames; ++i) {
-    const std::uint64_t slot = (queueHead_ + queued_ + i) & (queueFrames - 1);
+    const std::uint64_t slot = (run_.queueHead + run_.queued + i) & (queueFrames - 1);
     queue_[2 * slot] = outputLeft_[i];
     queue_[2 * slot + 1] = outputRight_[i];
   }
-  queued_ += frames;
-  made_ += frames;
-  tailPosition_ += static_cast<double>(frames) * rate_;
-  if (segmentCount_ > 0) {
-    Segment& last = segments_[(firstSegment_ + segmentCount_ - 1) % maxSegments];
+  run_.queued += frames;
+  run_.made += frames;
+  run_.tailPosition += static_cast<double>(frames) * rate_;
+  if (run_.segmentCount > 0) {
+    Segment& last = segments_[(run_.firstSegment + run_.segmentCount - 1) % maxSegments];
     // A full ring lumps the newest runs together: the position errs by a rate change at most.
-    if (last.rate == rate_ || segmentCount_ == maxSegments) {
+    if (last.rate == rate_ || run_.segmentCount == maxSegments) {
       last.frames += frames;
       return;
     }
   }
-  segments_[(firstSegment_ + segmentCount_) % maxSegments] = Segment{frames, rate_};
-  ++segmentCount_;
+  segments_[(run_.firstSegment + run_.segmentCount) % maxSegments] = Segment{frames, rate_};
+  ++run_.segmentCount;
 }
 
 // Takes `frames` frames (at most what is queued) from the head of the queue into `out`
@@ -500,71 +488,71 @@ void RubberBandStretcher::enqueue(std::uint64_t frames) noexcept {
 void RubberBandStretcher::dequeue(float* out, std::uint64_t frames) noexcept {
   if (out != nullptr) {
     for (std::uint64_t i = 0; i < frames; ++i) {
-      const std::uint64_t slot = (queueHead_ + i) & (queueFrames - 1);
+      const std::uint64_t slot = (run_.queueHead + i) & (queueFrames - 1);
       out[2 * i] = queue_[2 * slot];
       out[2 * i + 1] = queue_[2 * slot + 1];
     }
   }
-  queueHead_ = (queueHead_ + frames) & (queueFrames - 1);
-  queued_ -= frames;
-  while (frames > 0 && segmentCount_ > 0) {
-    Segment& first = segments_[firstSegment_];
+  run_.queueHead = (run_.queueHead + frames) & (queueFrames - 1);
+  run_.queued -= frames;
+  while (frames > 0 && run_.segmentCount > 0) {
+    Segment& first = segments_[run_.firstSegment];
     const std::uint64_t taken = std::min(frames, first.frames);
-    headPosition_ += static_cast<double>(taken) * first.rate;
+    run_.headPosition += static_cast<double>(taken) * first.rate;
     first.frames -= taken;
     frames -= taken;
     if (first.frames > 0) break;
-    firstSegment_ = (firstSegment_ + 1) % maxSegments;
-    --segmentCount_;
+    run_.firstSegment = (run_.firstSegment + 1) % maxSegments;
+    --run_.segmentCount;
   }
 }
 
 double RubberBandStretcher::queuedAheadOfBridge() const noexcept {
-  const double behind = std::max(bridgePosition_ - headPosition_, 0.0) / rate_;
-  return std::max(static_cast<double>(queued_) - behind, 0.0);
+  const double behind = std::max(run_.bridgePosition - run_.headPosition, 0.0) / rate_;
+  return std::max(static_cast<double>(run_.queued) - behind, 0.0);
 }
 
 // Drops the queued frames that stand for source frames the bridge has already played, so that
 // the queue's head is within half a frame of the bridge.
 void RubberBandStretcher::dropBehindBridge() noexcept {
-  while (queued_ > 0 && segmentCount_ > 0) {
-    const double rate = segments_[firstSegment_].rate;
-    const double behind = (bridgePosition_ - headPosition_) / rate;
+  while (run_.queued > 0 && run_.segmentCount > 0) {
+    const double rate = segments_[run_.firstSegment].rate;
+    const double behind = (run_.bridgePosition - run_.headPosition) / rate;
     const auto frames = static_cast<std::uint64_t>(std::max(std::floor(behind + 0.5), 0.0));
     if (frames == 0) return;
-    dequeue(nullptr, std::min({frames, queued_, segments_[firstSegment_].frames}));
+    dequeue(nullptr, std::min({frames, run_.queued, segments_[run_.firstSegment].frames}));
   }
 }
 
 // Hands the output over from the bridge to the queue once the queue reaches the bridge and holds
 // `wanted` frames (or the rest of the track); true when it did.
 bool RubberBandStretcher::switchFromBridge(std::uint64_t wanted) noexcept {
-  if (!primed_ || delayLeft_ > 0) return false;
+  if (!run_.primed || run_.delayLeft > 0) return false;
   dropBehindBridge();
-  if (queued_ == 0 || headPosition_ < bridgePosition_ - rate_) return false;
-  if (queued_ < wanted && !libraryDone()) return false;
-  bridging_ = false;
-  crossfadeLeft_ = bridged_ > 0 ? crossfadeFrames : 0;
+  if (run_.queued == 0 || run_.headPosition < run_.bridgePosition - rate_) return false;
+  if (run_.queued < wanted && !libraryDone()) return false;
+  run_.bridging = false;
+  run_.crossfadeLeft = run_.bridged > 0 ? crossfadeFrames : 0;
   return true;
 }
 
 // The next bridged frame, interpolated at the bridge position; false when the source has
 // nothing ready there or the bridge has passed its end.
 bool RubberBandStretcher::bridgeFrame(api::AudioSource& source, float& left, float& right) noexcept {
-  const double base = std::floor(bridgePosition_);
+  const double base = std::floor(run_.bridgePosition);
   const auto frame = static_cast<std::int64_t>(base);
   const auto needed = static_cast<std::uint64_t>(frame + 3);
-  if (read_ < needed && !sourceDone_) {
+  if (run_.read < needed && !run_.sourceDone) {
     readSource(source, needed + maxProcessFrames);  // in pieces, not frame by frame
     // A stage full of what the library has not been fed: feed it, whatever the grants.
-    if (read_ < needed && !sourceDone_ && stageRoom() == 0 && step(source)) readSource(source, needed);
-    if (read_ < needed && !sourceDone_) return false;
+    if (run_.read < needed && !run_.sourceDone && stageRoom() == 0 && step(source)) readSource(source, needed);
+    if (run_.read < needed && !run_.sourceDone) return false;
   }
-  if (sourceDone_ && static_cast<std::uint64_t>(frame) >= read_) return false;
-  const auto x = static_cast<float>(bridgePosition_ - base);
+  if (run_.sourceDone && static_cast<std::uint64_t>(frame) >= run_.read) return false;
+  const auto x = static_cast<float>(run_.bridgePosition - base);
   left = catmullRom(staged(frame - 1, 0), staged(frame, 0), staged(frame + 1, 0), staged(frame + 2, 0), x);
   right = catmullRom(staged(frame - 1, 1), staged(frame, 1), staged(frame + 1, 1), staged(frame + 2, 1), x);
-  bridgePosition_ += rate_;
+  run_.bridgePosition += rate_;
   return true;
 }
 
@@ -572,7 +560,7 @@ std::uint64_t RubberBandStretcher::renderBridge(api::AudioSource& source, std::s
   const std::uint64_t frames = out.size() / 2;
   std::uint64_t produced = 0;
   while (produced < frames && bridgeFrame(source, out[2 * produced], out[2 * produced + 1])) ++produced;
-  bridged_ += produced;
+  run_.bridged += produced;
   return produced;
 }
 
@@ -582,21 +570,21 @@ std::uint64_t RubberBandStretcher::handOutQueued(api::AudioSource& source, std::
   const std::uint64_t frames = out.size() / 2;
   std::uint64_t produced = 0;
   while (produced < frames) {
-    if (queued_ == 0) {
+    if (run_.queued == 0) {
       if (!step(source)) break;
       continue;
     }
-    const std::uint64_t taken = std::min(frames - produced, queued_);
+    const std::uint64_t taken = std::min(frames - produced, run_.queued);
     float* into = out.data() + 2 * produced;
     dequeue(into, taken);
-    for (std::uint64_t i = 0; i < taken && crossfadeLeft_ > 0; ++i, --crossfadeLeft_) {
+    for (std::uint64_t i = 0; i < taken && run_.crossfadeLeft > 0; ++i, --run_.crossfadeLeft) {
       float left = 0;
       float right = 0;
       if (!bridgeFrame(source, left, right)) {
-        crossfadeLeft_ = 0;
+        run_.crossfadeLeft = 0;
         break;
       }
-      const float gain = static_cast<float>(crossfadeFrames - crossfadeLeft_ + 1) / (crossfadeFrames + 1);
+      const float gain = static_cast<float>(crossfadeFrames - run_.crossfadeLeft + 1) / (crossfadeFrames + 1);
       into[2 * i] = left + gain * (into[2 * i] - left);
       into[2 * i + 1] = right + gain * (into[2 * i + 1] - right);
     }
@@ -612,8 +600,8 @@ std::uint64_t RubberBandStretcher::process(api::AudioSource& source, double rate
   chunkFrames_ = frames;
   if (scheduled_) {
     takeGrantedSteps(source);
-    if (bridging_) catchUpWithBridge(source, frames);
-    if (bridging_ && !switchFromBridge(frames)) return renderBridge(source, out.first(2 * frames));
+    if (run_.bridging) catchUpWithBridge(source, frames);
+    if (run_.bridging && !switchFromBridge(frames)) return renderBridge(source, out.first(2 * frames));
   }
   return handOutQueued(source, out.first(2 * frames));
 }
@@ -621,13 +609,13 @@ std::uint64_t RubberBandStretcher::process(api::AudioSource& source, double rate
 // --- Position and end ------------------------------------------------------------------------
 
 double RubberBandStretcher::position() const noexcept {
-  if (bridging_) return start_ + std::min(bridgePosition_, static_cast<double>(read_));
-  return start_ + std::min(headPosition_, static_cast<double>(fed_));
+  if (run_.bridging) return run_.start + std::min(run_.bridgePosition, static_cast<double>(run_.read));
+  return run_.start + std::min(run_.headPosition, static_cast<double>(run_.fed));
 }
 
 bool RubberBandStretcher::finished() const noexcept {
-  if (bridging_) return sourceDone_ && bridgePosition_ >= static_cast<double>(read_);
-  return libraryDone() && queued_ == 0;
+  if (run_.bridging) return run_.sourceDone && run_.bridgePosition >= static_cast<double>(run_.read);
+  return libraryDone() && run_.queued == 0;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -29,23 +28,6 @@ std::unexpected<std::string> cannotWrite(int error) {
 
 using api::FileDescriptor;
 
-// A link is followed to the file it names, which is the one to replace: renaming over the link
-// would put a file in its place and leave the file it names unedited.
-fs::path followLinks(const fs::path& path) {
-  std::error_code error;
-  if (!fs::is_symlink(path, error)) return path;
-  const fs::path resolved = fs::canonical(path, error);
-  return error ? path : resolved;
-}
-
-// A hidden name beside the target that no folder scan takes for audio. The target's name is cut
-// so that a long one still leaves room for the suffix.
-std::string copyTemplate(const fs::path& target) {
-  constexpr std::size_t keptNameBytes = 200;
-  const std::string name = target.filename().native().substr(0, keptNameBytes);
-  return (target.parent_path() / ("." + name + ".zel-edit-XXXXXX")).native();
-}
-
 // Returns the errno of the first failing read or write, 0 when all is copied.
 int copyBytes(int from, int to) {
   std::vector<char> buffer(1 << 20);
@@ -67,44 +49,29 @@ int copyBytes(int from, int to) {
   }
 }
 
-void syncFolder(const fs::path& folder) {
-  FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) (void)::fsync(fd.get());  // best effort: the rename has already happened
-}
-
 }  // namespace
 
 std::expected<EditedCopy, std::string> EditedCopy::make(const fs::path& original) {
-  fs::path target = followLinks(original);
-  FileDescriptor source(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  // Opening follows a link to the file it names, which is the one the copy replaces.
+  FileDescriptor source(::open(original.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (source.get() < 0) return cannotCopy(errno);
   struct stat info {};
   if (::fstat(source.get(), &info) != 0) return cannotCopy(errno);
   if (!S_ISREG(info.st_mode)) return std::unexpected("cannot copy the file: not a regular file");
 
-  std::string name = copyTemplate(target);
-  FileDescriptor copy(::mkostemp(name.data(), O_CLOEXEC));
-  if (copy.get() < 0) return cannotCopy(errno);
+  // The marker keeps a copy left by a kill from looking like audio to the folder scan; the copy
+  // stays private until sync gives it the original's permission bits.
+  auto copy = api::ReplacementFile::create(original, ".zel-edit-", 0600);
+  if (!copy) return std::unexpected("cannot copy the file: " + copy.error());
   // From here on the copy is removed again on every failure.
-  EditedCopy edited(std::move(target), fs::path(std::move(name)), info.st_mode & 07777, info.st_uid, info.st_gid);
-  if (const int error = copyBytes(source.get(), copy.get()); error != 0) return cannotCopy(error);
-  if (copy.release() != 0) return cannotCopy(errno);
+  EditedCopy edited(std::move(*copy), info.st_mode & 07777, info.st_uid, info.st_gid);
+  if (const int error = copyBytes(source.get(), edited.copy_.fd()); error != 0) return cannotCopy(error);
+  if (auto closed = edited.copy_.close(); !closed) return std::unexpected("cannot copy the file: " + closed.error());
   return edited;
 }
 
-EditedCopy::EditedCopy(EditedCopy&& other) noexcept
-    : target_(std::move(other.target_)),
-      copy_(std::exchange(other.copy_, {})),
-      mode_(other.mode_),
-      owner_(other.owner_),
-      group_(other.group_) {}
-
-EditedCopy::~EditedCopy() {
-  if (!copy_.empty()) ::unlink(copy_.c_str());
-}
-
 std::expected<void, std::string> EditedCopy::sync() const {
-  FileDescriptor fd(::open(copy_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+  FileDescriptor fd(::open(copy_.path().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
   if (fd.get() < 0) return cannotWrite(errno);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return cannotWrite(errno);
@@ -122,10 +89,8 @@ std::expected<void, std::string> EditedCopy::sync() const {
 }
 
 std::expected<void, std::string> EditedCopy::replaceOriginal() {
-  if (::rename(copy_.c_str(), target_.c_str()) != 0)
-    return std::unexpected("cannot replace the file: " + systemText(errno));
-  copy_.clear();
-  syncFolder(target_.parent_path());
+  if (auto replaced = copy_.replaceTarget(); !replaced)
+    return std::unexpected("cannot replace the file: " + replaced.error());
   return {};
 }
 

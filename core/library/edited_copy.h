@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/api/replacement_file.h"
+
 namespace zel::core::library {
 
 class EditedCopy {
@@ -25,14 +27,13 @@ class EditedCopy {
   // <the system's text>" (a full disk, no right to write into the folder).
   static std::expected<EditedCopy, std::string> make(const std::filesystem::path& original);
 
-  EditedCopy(EditedCopy&& other) noexcept;
+  // Destroying it removes the copy unless it has replaced the original.
+  EditedCopy(EditedCopy&&) noexcept = default;
   EditedCopy& operator=(EditedCopy&&) = delete;
   EditedCopy(const EditedCopy&) = delete;
   EditedCopy& operator=(const EditedCopy&) = delete;
-  // Removes the copy unless it has replaced the original.
-  ~EditedCopy();
 
-  const std::filesystem::path& path() const { return copy_; }
+  const std::filesystem::path& path() const { return copy_.path(); }
 
   // Gives the copy the original's owner, group and permission bits and puts it on disk. Fails
   // with "the file belongs to another user or group" or "cannot write the copy: <why>".
@@ -43,12 +44,11 @@ class EditedCopy {
   std::expected<void, std::string> replaceOriginal();
 
  private:
-  EditedCopy(std::filesystem::path target, std::filesystem::path copy, mode_t mode, uid_t owner, gid_t group)
-      : target_(std::move(target)), copy_(std::move(copy)), mode_(mode), owner_(owner), group_(group) {}
+  EditedCopy(api::ReplacementFile copy, mode_t mode, uid_t owner, gid_t group)
+      : copy_(std::move(copy)), mode_(mode), owner_(owner), group_(group) {}
 
-  std::filesystem::path target_;  // the original, its links followed
-  std::filesystem::path copy_;  // empty once moved from or renamed
-  mode_t mode_;                 // the original's permission bits
+  api::ReplacementFile copy_;  // beside the original, whose links it followed
+  mode_t mode_;                // the original's permission bits
   uid_t owner_;
   gid_t group_;
 };

@@ -3,10 +3,11 @@
 #include "core/library/m3u_file.h"
 
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <system_error>
 
+#include "core/api/byte_order_mark.h"
+#include "core/api/regular_file.h"
+#include "core/api/small_file.h"
 #include "core/library/file_info.h"
 #include "core/library/folder_scan.h"
 #include "core/library/path_text.h"
@@ -65,24 +66,7 @@ std::string label(const api::LibraryTrack& track) {
   return controlsAsSpaces(track.artist + " - " + track.title);
 }
 
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Raw bytes, no newline translation. Every failure, the close's included (a full disk shows only
-// there), is the one message.
-std::expected<void, std::string> writeWholeFile(const fs::path& path, std::string_view bytes) {
-  const std::string cannotWrite = "cannot write " + displayPath(path);
-  std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return std::unexpected(cannotWrite);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  if (std::fclose(file.release()) != 0 || !written) return std::unexpected(cannotWrite);
-  return {};
-}
-
 // ---- Reading the text ----
-
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view line) {
   const auto first = line.find_first_not_of(" \t");
@@ -113,29 +97,9 @@ int hexValue(char digit) {
 
 // ---- Importing ----
 
-// Not a regular file (a folder, a pipe, a device) is as unreadable as a missing one: a pipe would
-// hold the worker until someone writes to it.
-std::expected<std::string, std::string> readWholeFile(const fs::path& path) {
-  const std::string cannotRead = "cannot read " + displayPath(path);
-  std::error_code error;
-  if (!fs::is_regular_file(path, error) || error) return std::unexpected(cannotRead);
-  std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return std::unexpected(cannotRead);
-  std::string bytes;
-  char block[16384];
-  for (;;) {
-    const std::size_t read = std::fread(block, 1, sizeof block, file.get());
-    bytes.append(block, read);
-    if (read < sizeof block) break;
-  }
-  if (std::ferror(file.get())) return std::unexpected(cannotRead);
-  return bytes;
-}
-
-bool isRegularFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error) && !error;
-}
+// Far above any real list (some 300 000 entries of 200 bytes), low enough that a wrong file
+// cannot fill the memory.
+constexpr std::size_t maxM3uFileBytes = 64 * 1024 * 1024;
 
 // The entry's track: the one stored under exactly this path, else an audio file added now. None
 // when the path names no audio file; a database failure ends the import.
@@ -143,7 +107,7 @@ std::expected<std::optional<std::int64_t>, std::string> resolveM3uEntry(const fs
                                                                         const TagReader& tagReader) {
   auto known = writer.trackIdByPath(path);
   if (!known || *known) return known;
-  if (!isRegularFile(path) || !isAudioFile(path)) return std::nullopt;
+  if (!api::isRegularFile(path) || !isAudioFile(path)) return std::nullopt;
   const auto file = fileInfo(path);
   if (!file) return std::nullopt;
   if (auto stored = writer.upsertTrack(path, *file, tagReader(path), Analysis::drop); !stored)
@@ -162,12 +126,14 @@ fs::path listFolder(const fs::path& list) {
 
 std::expected<api::PlaylistImport, std::string> importPlaylist(const fs::path& path, Database& writer,
                                                                PlaylistStore& store, const TagReader& tagReader) {
-  const auto text = readWholeFile(path);
-  if (!text) return std::unexpected(text.error());
+  // Not a regular file (a folder, a pipe, a device) is as unreadable as a missing one: a pipe
+  // would hold the worker until someone writes to it.
+  const auto text = api::readSmallFile(path, maxM3uFileBytes);
+  if (!text || !*text) return std::unexpected("cannot read " + displayPath(path));
 
   api::PlaylistImport summary;
   std::vector<std::int64_t> entries;
-  for (const auto& entry : parseM3u(*text, listFolder(path))) {
+  for (const auto& entry : parseM3u(**text, listFolder(path))) {
     std::optional<std::int64_t> id;
     if (entry) {
       auto resolved = resolveM3uEntry(*entry, writer, tagReader);
@@ -197,7 +163,9 @@ std::expected<api::PlaylistImport, std::string> importPlaylist(const fs::path& p
 std::expected<void, std::string> exportM3uFile(std::int64_t playlistId, const fs::path& path, PlaylistStore& store) {
   const auto tracks = store.tracks(playlistId);
   if (!tracks) return std::unexpected(tracks.error());
-  return writeWholeFile(path, m3uText(*tracks));
+  // A user's file: an old list there stays whole until the new one is complete on disk.
+  if (!api::replaceSmallFile(path, m3uText(*tracks))) return std::unexpected("cannot write " + displayPath(path));
+  return {};
 }
 
 std::string m3uText(const std::vector<api::LibraryTrack>& tracks) {
@@ -212,7 +180,7 @@ std::string m3uText(const std::vector<api::LibraryTrack>& tracks) {
 }
 
 std::vector<std::optional<fs::path>> parseM3u(std::string_view text, const fs::path& folder) {
-  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  text = api::withoutByteOrderMark(text);
   std::vector<std::optional<fs::path>> entries;
   while (!text.empty()) {
     // CR LF gives an empty line between the two, which is skipped like any blank line.

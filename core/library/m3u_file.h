@@ -27,8 +27,9 @@
 namespace zel::core::library {
 
 // Writes the playlist's tracks in entry order; a playlist id that does not exist writes the
-// header alone. "cannot write <path>" when the file cannot be created, written or closed (it may
-// then be partly written); the database's message when the tracks cannot be read.
+// header alone. The file is replaced whole (small_file.h): "cannot write <path>" when it cannot
+// be, a file there then staying as it was (as does a folder or device in its place); the
+// database's message when the tracks cannot be read.
 std::expected<void, std::string> exportM3uFile(std::int64_t playlistId, const std::filesystem::path& path,
                                                PlaylistStore& store);
 
@@ -41,7 +42,8 @@ std::string m3uText(const std::vector<api::LibraryTrack>& tracks);
 // not analysed) and creates a playlist named after the file's stem, "<stem> (2)" and so on when
 // that name is taken. All in one transaction: it reads before it writes, so it begins with
 // beginWrite (BEGIN IMMEDIATE) and ends with commitWrite (write_transaction.h); on any failure
-// nothing stays. "cannot read <path>" when the list is not a readable file.
+// nothing stays. "cannot read <path>" when the list is not a readable regular file of at most
+// 64 MiB.
 std::expected<api::PlaylistImport, std::string> importM3uFile(const std::filesystem::path& path, Database& writer,
                                                               PlaylistStore& store, const TagReader& tagReader);
 

@@ -57,7 +57,7 @@ RuntimeCore::RuntimeCore(const api::RuntimeConfig& config, std::unique_ptr<audio
     : sourceOptions_(sourceOptionsFor(config, device->sampleRate())),
       bufferFrames_(config.bufferFrames),
       engine_(engineConfigFor(config, *device)),
-      ring_(engine_.createCommandQueue()),
+      ring_(engine_.createCommandRing()),
       callback_(&engine_),
       device_(std::move(device)) {}
 

@@ -1,6 +1,7 @@
 #include "player_ui/sdl/settings.h"
 
-// Sections: the line format (parse, format), reading and replacing the file (through text_file).
+// Sections: the line format (parse, format), reading and replacing the file (through the core's
+// small-file reader and rewrite).
 //
 // Lines after the header "zel-settings 1", each ending with a line feed (a file edited elsewhere
 // may end its lines with CR LF and begin with a UTF-8 byte-order mark: both are read):
@@ -14,13 +15,15 @@
 
 #include <charconv>
 
-#include "player_ui/sdl/text_file.h"
+#include "core/api/byte_order_mark.h"
+#include "core/api/small_file.h"
 
 namespace zel::player_ui::sdl {
 
 namespace {
 
 using core::api::KeylockEngine;
+using core::api::withoutByteOrderMark;
 
 constexpr std::string_view header = "zel-settings 1";
 constexpr std::string_view bufferFramesKey = "buffer-frames ";
@@ -146,7 +149,7 @@ std::string formatSettings(const Settings& settings) {
 
 std::expected<Settings, std::string> loadSettingsFile(const std::filesystem::path& path) {
   if (path.empty()) return Settings{};
-  const auto content = readTextFile(path, maxSettingsBytes);
+  const auto content = core::api::readSmallFile(path, maxSettingsBytes);
   const auto failed = [&](const std::string& why) {
     return std::unexpected("cannot read the settings from " + path.string() + ": " + why);
   };
@@ -170,7 +173,7 @@ std::string writeError(const std::filesystem::path& path, const std::string& why
 // The rewrite itself, once the file there has been found replaceable.
 std::expected<void, std::string> replaceSettingsFile(const std::filesystem::path& path,
                                                      const Settings& settings) {
-  if (auto written = replaceTextFile(path, formatSettings(settings)); !written)
+  if (auto written = core::api::replaceSmallFile(path, formatSettings(settings)); !written)
     return std::unexpected(writeError(path, written.error()));
   return {};
 }
@@ -180,7 +183,7 @@ std::expected<void, std::string> replaceSettingsFile(const std::filesystem::path
 std::expected<void, std::string> writeSettingsFile(const std::filesystem::path& path,
                                                    const Settings& settings) {
   if (path.empty()) return {};
-  const auto existing = readTextFile(path, maxSettingsBytes);
+  const auto existing = core::api::readSmallFile(path, maxSettingsBytes);
   if (!existing)
     return std::unexpected(writeError(path, "the file there cannot be read: " + existing.error()));
   if (*existing) {

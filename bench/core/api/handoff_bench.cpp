@@ -1,16 +1,13 @@
-// Throughput of the lock-free hand-offs between the user-interface thread and the audio thread,
-// and of folding a decoded chunk into the track peaks.
+// Throughput of the lock-free hand-offs between the user-interface thread and the audio thread.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "core/api/command_ring.h"
 #include "core/api/deck_status.h"
-#include "core/api/track_peaks.h"
 #include "core/api/triple_buffer.h"
 
 namespace zel::core::api {
@@ -58,21 +55,6 @@ void tripleBufferWriteRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(tripleBufferWriteRead);
-
-// One decoded chunk of 65536 frames folded into the peaks; items are frames.
-void trackPeaksChunk(benchmark::State& state) {
-  constexpr std::size_t frames = 65536;
-  std::vector<float> chunk(frames * 2);
-  for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = std::sin(static_cast<float>(i) * 0.01f);
-  TrackPeaks peaks(frames * 64, 48000);
-  std::uint64_t start = 0;
-  for (auto _ : state) {
-    peaks.update(start, chunk);
-    start = (start + frames) % (frames * 64);
-  }
-  state.SetItemsProcessed(state.iterations() * frames);
-}
-BENCHMARK(trackPeaksChunk);
 
 }  // namespace
 }  // namespace zel::core::api

@@ -122,7 +122,7 @@ class Session {
                  .blockFrames = frames,
                  .channels = channels,
                  .keylock = keylock == Keylock::high ? api::KeylockEngine::high : api::KeylockEngine::standard}),
-        ring_(engine_.createCommandQueue()),
+        ring_(engine_.createCommandRing()),
         device_(frames * channels),
         period_(static_cast<double>(frames) / rate) {
     for (std::size_t d = 0; d < decks; ++d) {

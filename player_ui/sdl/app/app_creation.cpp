@@ -75,6 +75,11 @@ void SdlApp::setFirstDeckFile(std::filesystem::path path, std::string name) {
   first.view->setTrackInfo("", std::move(name));
 }
 
+void SdlApp::showLibraryFailure(std::string reason) {
+  if (deckWindows.empty()) return;
+  deckWindows.front()->view->showMessage("player.notice.no_library", std::move(reason));
+}
+
 // ---- create ----
 
 std::expected<std::unique_ptr<SdlApp>, std::string> SdlApp::create(

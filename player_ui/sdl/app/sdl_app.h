@@ -92,6 +92,9 @@ class SdlApp {
   void setControllers(std::unique_ptr<core::api::Controllers> hub);
   // The command line's file, loaded into the first deck by start-up.
   void setFirstDeckFile(std::filesystem::path path, std::string name);
+  // Why start-up has no library, shown on the first deck until the user taps it away: without a
+  // library there is no library window, and so no menu, to say it in.
+  void showLibraryFailure(std::string reason);
 
   // ---- main loop (main_loop.cpp) ----
   void run();

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "core/api/regular_file.h"
 #include "player_ui/sdl/app/app_log.h"
 #include "player_ui/sdl/app/sdl_app.h"
 
@@ -34,11 +35,6 @@ core::api::LibraryTrack fileTrack(const std::filesystem::path& path) {
   core::api::LibraryTrack track;
   track.path = path;
   return track;
-}
-
-bool isRegularFile(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
 }
 
 bool isFolder(const std::filesystem::path& path) {
@@ -150,7 +146,7 @@ void SdlApp::dropFile(Uint32 windowId, const std::filesystem::path& path,
         libraryWindow != nullptr && SDL_GetWindowID(libraryWindow->window.get()) == windowId;
   }
   if (deckTarget != nullptr) {
-    if (isRegularFile(path)) loadTrack(*deckTarget, fileTrack(path));
+    if (core::api::isRegularFile(path)) loadTrack(*deckTarget, fileTrack(path));
     return;
   }
   if (!onLibrary || library == nullptr || !isFolder(path)) return;

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/api/small_file.h"
 #include "player_ui/sdl/layout/layout_format.h"
-#include "player_ui/sdl/text_file.h"
 
 namespace zel::player_ui::sdl {
 
@@ -12,7 +12,7 @@ std::expected<LayoutState, std::string> readLayoutFile(const std::filesystem::pa
   const auto failed = [&](const std::string& why) {
     return std::unexpected("cannot read the layout from " + path.string() + ": " + why);
   };
-  const auto content = readTextFile(path, maxLayoutFileBytes);
+  const auto content = core::api::readSmallFile(path, maxLayoutFileBytes);
   if (!content) return failed(content.error());
   if (!*content) return failed(std::generic_category().message(ENOENT));
   auto state = parseLayoutText(**content);
@@ -26,7 +26,7 @@ std::expected<void, std::string> saveLayoutFile(const std::filesystem::path& pat
     return std::unexpected("cannot write the layout to " + path.string() + ": " + why);
   };
   if (auto problem = layoutWriteProblem(state)) return failed(*problem);
-  if (auto written = replaceTextFile(path, *writeLayout(state)); !written)
+  if (auto written = core::api::replaceSmallFile(path, *writeLayout(state)); !written)
     return failed(written.error());
   return {};
 }

@@ -27,9 +27,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/api/byte_order_mark.h"
 #include "player_ui/sdl/layout/layout_file.h"
 #include "player_ui/sdl/layout/layout_format.h"
-#include "player_ui/sdl/text_file.h"
 
 namespace zel::player_ui::sdl {
 
@@ -429,7 +429,7 @@ class LayoutParser {
 
 std::expected<LayoutState, std::string> parseLayoutText(std::string_view text) {
   // As the settings file: an editor elsewhere may begin the file with a byte-order mark.
-  text = withoutByteOrderMark(text);
+  text = core::api::withoutByteOrderMark(text);
   if (text.empty()) return fault("the file is empty");
   LayoutParser parser;
   bool first = true;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/control/mapping_reader.h"
-#include "core/control/whole_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zel::core::control {
@@ -29,6 +28,13 @@ class MixxxPresetImport : public ::testing::Test {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
     return path;
+  }
+
+  // What the mapping folder holds: a new file left beside the mapping would show here.
+  std::vector<std::string> mappingFolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(mappings_)) names.push_back(entry.path().filename().string());
+    return names;
   }
 
   test::TempDir dir_;
@@ -65,7 +71,7 @@ TEST_F(MixxxPresetImport, ImportingAgainReplacesTheFile) {
   ASSERT_TRUE(loaded.has_value()) << loaded.error();
   ASSERT_EQ(loaded->controls.size(), 1u);
   EXPECT_EQ(loaded->controls[0].number, 2);
-  EXPECT_FALSE(fs::exists(mappings_ / "Pad (Mixxx).toml.tmp"));
+  EXPECT_EQ(mappingFolderNames(), std::vector<std::string>{"Pad (Mixxx).toml"});
 }
 
 TEST_F(MixxxPresetImport, NamesFromOutsideAlwaysGiveAFileThatLoads) {
@@ -100,8 +106,8 @@ TEST_F(MixxxPresetImport, FailuresSayWhatFailed) {
     fs::resize_file(path, bytes);
     return path;
   };
-  const fs::path huge = sparse("Huge.midi.xml", maxWholeFileBytes + 1);
-  const fs::path largest = sparse("Largest.midi.xml", maxWholeFileBytes);
+  const fs::path huge = sparse("Huge.midi.xml", maxMappingFileBytes + 1);
+  const fs::path largest = sparse("Largest.midi.xml", maxMappingFileBytes);
 
   struct Case {
     const char* what;
@@ -137,7 +143,7 @@ TEST_F(MixxxPresetImport, FailuresSayWhatFailed) {
   ASSERT_FALSE(imported.has_value());
   EXPECT_EQ(imported.error(), "cannot write " + (mappings_ / "Pad (Mixxx).toml").string());
   EXPECT_TRUE(fs::is_directory(mappings_ / "Pad (Mixxx).toml"));
-  EXPECT_FALSE(fs::exists(mappings_ / "Pad (Mixxx).toml.tmp"));
+  EXPECT_EQ(mappingFolderNames(), std::vector<std::string>{"Pad (Mixxx).toml"});
 }
 
 #ifdef ZEL_MIXXX_TESTDATA

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/decode/band_peak_filter.h"
 #include "tests/core/decode/decode_helpers.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/temp_dir.h"
@@ -74,8 +75,8 @@ TEST_F(MemoryTrackTest, HoldsTheStraightDecodeAndItsPeaks) {
     EXPECT_EQ(track->read(more), 0u);
 
     // Chunks decoded in order continue one another, so the peaks equal one pass over it all.
-    api::TrackPeaks expected(straight.size() / 2, rate);
-    expected.update(0, straight);
+    api::TrackPeaks expected(straight.size() / 2);
+    BandPeakFilter(rate).update(expected, 0, straight);
     auto peaks = track->peaks();
     ASSERT_TRUE(peaks);
     ASSERT_EQ(peaks->entryCount(), expected.entryCount());

@@ -27,7 +27,7 @@ inline Engine::StretcherMaker testStretchers(std::vector<TestStretcher*>& made) 
 
 struct EngineFixture {
   explicit EngineFixture(EngineConfig config = testConfig())
-      : engine(config, testStretchers(stretchers)), ring(engine.createCommandQueue()) {}
+      : engine(config, testStretchers(stretchers)), ring(engine.createCommandRing()) {}
 
   // One callback of `frames` frames; returns the device buffer.
   const std::vector<float>& run(std::uint64_t frames) {

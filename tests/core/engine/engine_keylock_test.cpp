@@ -28,7 +28,7 @@ EngineConfig keylockedConfig() {
 double secondsOf(std::uint64_t frame) { return static_cast<double>(frame) / rate; }
 
 struct Keylocked {
-  Keylocked() : engine(keylockedConfig()), ring(engine.createCommandQueue()) {}
+  Keylocked() : engine(keylockedConfig()), ring(engine.createCommandRing()) {}
 
   DeckId deckWith(const Tone& tone, float pitch) {
     const DeckId id = engine.addDeck();

@@ -26,7 +26,7 @@ using SourceMaker = std::function<std::unique_ptr<api::AudioSource>(int kind)>;
 // between (so that adoption is counted too; the second time with keylock off only), and returns
 // what that thread counted.
 zel::test::RealtimeCounts countSession(Engine& engine, const SourceMaker& makeSource, int kinds) {
-  api::CommandRing* ring = engine.createCommandQueue();
+  api::CommandRing* ring = engine.createCommandRing();
   std::vector<api::DeckId> decks;
   for (int kind = 0; kind < kinds; ++kind) decks.push_back(engine.addDeck());
   std::vector<float> device(engine.config().channels * 600);

@@ -29,7 +29,7 @@ TEST(EngineStress, AddsRemovesAndLoadsDecksWhileCallbacksRun) {
   int made = 0;
   {
     Engine engine({.sampleRate = 48000, .blockFrames = 128, .channels = 4}, plainStretchers());
-    api::CommandRing* ring = engine.createCommandQueue();
+    api::CommandRing* ring = engine.createCommandRing();
     std::atomic<bool> stop{false};
     std::atomic<std::uint64_t> callbacks{0};
     std::thread audio([&] {
@@ -79,7 +79,7 @@ TEST(EngineStress, AddsRemovesAndLoadsDecksWhileCallbacksRun) {
         (void)engine.mixerStatus().read();
       }
       if (choice <= 3) engine.collectGarbage();  // as the runtime core does before each change
-      if (step % 10000 == 5000) rings.push_back(engine.createCommandQueue());  // while callbacks run
+      if (step % 10000 == 5000) rings.push_back(engine.createCommandRing());  // while callbacks run
       if (step % 64 == 0) std::this_thread::yield();
     }
     // Let the callbacks see the last changes before the engine goes.
@@ -99,7 +99,7 @@ TEST(EngineStress, LoadsRealTracksIntoChangingDecksWhileCallbacksRun) {
   const zel::test::TestAudio audio = zel::test::tone(trackRate / 2, 500, 0.3f, trackRate);
   const std::filesystem::path wav = writeTrack(dir, "short", audio, zel::test::AudioFileType::wav);
   Engine engine({.sampleRate = trackRate, .blockFrames = 256, .channels = 2}, plainStretchers());
-  api::CommandRing* ring = engine.createCommandQueue();
+  api::CommandRing* ring = engine.createCommandRing();
   std::atomic<bool> stop{false};
   std::thread audio_thread([&] {
     std::vector<float> device(2 * 256);

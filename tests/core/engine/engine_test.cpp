@@ -196,7 +196,7 @@ TEST(Engine, AppliesAtMost256CommandsOfARingPerCallback) {
 TEST(Engine, AppliesTheCommandsOfEveryRingInCreationOrder) {
   EngineFixture f;
   const DeckId deck = f.engine.addDeck();
-  api::CommandRing* second = f.engine.createCommandQueue();
+  api::CommandRing* second = f.engine.createCommandRing();
   f.send(api::VolumeCommand{deck, 0.25f});
   ASSERT_TRUE(second->push(api::VolumeCommand{deck, 0.75f}));
   f.run(16);
@@ -440,7 +440,7 @@ TEST(Engine, SpreadsTheStretchersStepsOverCallbacks) {
     Engine engine(testConfig(2, c.blockFrames), [&](api::KeylockEngine, std::uint32_t) -> std::unique_ptr<TimeStretcher> {
       return std::make_unique<SteppedStretcher>(c.stepFrames, tally);
     });
-    api::CommandRing* ring = engine.createCommandQueue();
+    api::CommandRing* ring = engine.createCommandRing();
     const auto send = [&](const api::EngineCommand& command) { ASSERT_TRUE(ring->push(command)); };
     std::vector<DeckId> decks;
     for (std::size_t d = 0; d < c.decks; ++d) {

@@ -16,6 +16,7 @@
 #include "tests/core/library/test_files.h"
 #include "tests/core/library/test_library.h"
 #include "tests/core/library/test_service.h"
+#include "tests/support/file_size_limit.h"
 
 namespace zel::core::library {
 namespace {
@@ -204,6 +205,24 @@ TEST_F(M3uFileTest, ExportSaysCannotWriteWhereNoFileCanBeWritten) {
     EXPECT_EQ(written.error(), "cannot write " + place.string());
   }
   EXPECT_TRUE(fs::is_directory(dir_.file("a folder.m3u")));
+}
+
+TEST_F(M3uFileTest, AnExportOnAFullDiskLeavesTheOldListByteForByte) {
+  const std::int64_t set = playlist("Set", {addAt("/music/a long name for a track.mp3", tags("A", "a"))});
+  const fs::path file = dir_.file("Set.m3u8");
+  const std::string old = "#EXTM3U\r\n# the DJ's own list, written elsewhere\r\n/music/b.mp3\r\n";
+  writeBytes(file, old);
+  std::expected<void, std::string> written;
+  {
+    test::FileSizeLimit full(16);  // the new list's first 16 bytes fit, the rest does not
+    if (!full.active()) GTEST_SKIP() << "cannot limit the file size here";
+    written = exportM3uFile(set, file, store());
+  }
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "cannot write " + file.string());
+  EXPECT_EQ(readBytes(file), old);
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".Set.m3u8")) << "left behind: " << entry.path();
 }
 
 TEST_F(M3uFileTest, ExportIntoAFolderThatMayNotBeWrittenSaysSo) {

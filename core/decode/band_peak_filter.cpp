@@ -1,10 +1,10 @@
-#include "core/api/track_peaks.h"
+#include "core/decode/band_peak_filter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace zel::core::api {
+namespace zel::core::decode {
 
 namespace {
 
@@ -24,31 +24,29 @@ float highPass(float& state, float input, float factor) {
   return input - lowPass(state, input, factor);
 }
 
-std::uint32_t toByte(float peak) {
-  return static_cast<std::uint32_t>(std::lround(std::min(1.0f, peak) * 255.0f));
+std::uint8_t toByte(float peak) {
+  return static_cast<std::uint8_t>(std::lround(std::min(1.0f, peak) * 255.0f));
 }
 
 }  // namespace
 
-TrackPeaks::TrackPeaks(std::uint64_t frames, std::uint32_t sampleRate)
-    : entries_((frames + framesPerEntry - 1) / framesPerEntry),
-      lowCoefficient_(smoothingFactor(200, sampleRate)),
+BandPeakFilter::BandPeakFilter(std::uint32_t sampleRate)
+    : lowCoefficient_(smoothingFactor(200, sampleRate)),
       midHighPassCoefficient_(smoothingFactor(300, sampleRate)),
       midLowPassCoefficient_(smoothingFactor(2500, sampleRate)),
       highCoefficient_(smoothingFactor(4000, sampleRate)) {}
 
-void TrackPeaks::settle(float mono) {
+void BandPeakFilter::settle(float mono) {
   lowState_.fill(mono);
   midHighPassState_ = {mono, 0};
   midLowPassState_ = {0, 0};
   highState_ = {mono, 0};
 }
 
-void TrackPeaks::update(std::uint64_t startFrame, std::span<const float> interleavedStereo) {
+void BandPeakFilter::update(api::TrackPeaks& peaks, std::uint64_t startFrame,
+                            std::span<const float> interleavedStereo) {
   const std::size_t frames = interleavedStereo.size() / 2;
   if (frames == 0) return;
-  // An update that does not continue the last one (the first, or one after a seek) starts the
-  // filters on its own first value, so no step is seen at its start.
   if (startFrame != nextFrame_) settle((interleavedStereo[0] + interleavedStereo[1]) * 0.5f);
   nextFrame_ = startFrame + frames;
 
@@ -71,22 +69,11 @@ void TrackPeaks::update(std::uint64_t startFrame, std::span<const float> interle
     highPeak = std::max(highPeak, std::fabs(high));
 
     const std::uint64_t frame = startFrame + i;
-    if ((frame + 1) % framesPerEntry == 0 || i + 1 == frames) {
-      store(frame, lowPeak, midPeak, highPeak);
+    if ((frame + 1) % api::TrackPeaks::framesPerEntry == 0 || i + 1 == frames) {
+      peaks.raise(frame / api::TrackPeaks::framesPerEntry, {toByte(lowPeak), toByte(midPeak), toByte(highPeak)});
       lowPeak = midPeak = highPeak = 0;
     }
   }
 }
 
-// Merges by maximum, so an entry touched by two updates keeps the larger peak of each band.
-void TrackPeaks::store(std::uint64_t frame, float low, float mid, float high) {
-  const std::uint64_t index = frame / framesPerEntry;
-  if (index >= entries_.size()) return;
-  const BandPeaks old = unpack(entries_[index].load(std::memory_order_relaxed));
-  const std::uint32_t merged = std::max<std::uint32_t>(old.low, toByte(low)) |
-                               std::max<std::uint32_t>(old.mid, toByte(mid)) << 8 |
-                               std::max<std::uint32_t>(old.high, toByte(high)) << 16;
-  entries_[index].store(merged, std::memory_order_relaxed);
-}
-
-}  // namespace zel::core::api
+}  // namespace zel::core::decode
