@@ -75,7 +75,8 @@ class Engine {
   // Hands a track to a deck, which adopts it at the start of the next callback (stopped, cued at
   // its start frame), and gives the source its serial, which the result returns. For an unknown
   // id the source is destroyed at once and the result is none.
-  std::optional<std::uint64_t> setDeckSource(api::DeckId deck, std::unique_ptr<api::AudioSource> source);
+  std::optional<std::uint64_t> setDeckSource(api::DeckId deck,
+                                             std::unique_ptr<api::AudioSource> source);
 
   // The deck's status buffer (read side for the user-interface thread), or null for an unknown id.
   api::TripleBuffer<api::DeckStatus>* deckStatus(api::DeckId deck);

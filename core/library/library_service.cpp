@@ -179,7 +179,9 @@ void LibraryService::updateTags(api::TrackId track, api::LibraryTagChange change
 
 void LibraryService::setCuePoint(api::TrackId track, std::optional<double> seconds) {
   // A track removed meanwhile updates no row: nothing happens.
-  post([this, trackId = api::toNumber(track), seconds] { return writer_.setCue(trackId, seconds); });
+  post([this, trackId = api::toNumber(track), seconds] {
+    return writer_.setCue(trackId, seconds);
+  });
 }
 
 void LibraryService::rescanTrack(api::TrackId track) {

@@ -179,10 +179,9 @@ BeatSides SdlApp::beatSides() const {
   BeatSides sides;
   for (const auto& deckWindow : deckWindows) {
     const core::api::DeckStatus& status = deckWindow->view->status;
-    std::optional<BeatSide>* lane = status.crossfaderAssign == core::api::CrossfaderSide::a ? &sides.sideA
-                                    : status.crossfaderAssign == core::api::CrossfaderSide::b
-                                        ? &sides.sideB
-                                        : nullptr;
+    std::optional<BeatSide>* lane = nullptr;
+    if (status.crossfaderAssign == core::api::CrossfaderSide::a) lane = &sides.sideA;
+    if (status.crossfaderAssign == core::api::CrossfaderSide::b) lane = &sides.sideB;
     // The first deck on each side wins.
     if (lane == nullptr || lane->has_value()) continue;
     *lane = BeatSide{deckWindow->number, status, core.peaks(deckWindow->deck)};

@@ -11,7 +11,8 @@ namespace zel::player_ui::sdl {
 struct MixerDeck {
   core::api::DeckId id = core::api::DeckId::none;
   std::int32_t number = 0;  // the deck window's number, as the user sees it
-  core::api::CrossfaderSide side = core::api::CrossfaderSide::none;  // as the deck's view last saw it
+  // The crossfader side as the deck's view last saw it.
+  core::api::CrossfaderSide side = core::api::CrossfaderSide::none;
 };
 
 }  // namespace zel::player_ui::sdl

@@ -140,7 +140,8 @@ void MixerView::handleButtons(const core::api::MixerStatus& status) {
   }
   // Held only while the button is: the release ends the hold wherever the pointer is let go.
   for (auto [button, mode] :
-       {std::pair{&holdAButton, CrossfaderMode::holdA}, std::pair{&holdBButton, CrossfaderMode::holdB}}) {
+       {std::pair{&holdAButton, CrossfaderMode::holdA},
+        std::pair{&holdBButton, CrossfaderMode::holdB}}) {
     if (std::exchange(button->pressedLatch, false)) pending.push(CrossfaderModeCommand{mode});
     if (std::exchange(button->releasedLatch, false))
       pending.push(CrossfaderModeCommand{CrossfaderMode::follow});

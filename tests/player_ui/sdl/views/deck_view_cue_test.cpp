@@ -25,6 +25,15 @@ using Stored = std::vector<std::pair<std::int64_t, double>>;
 void pressCue(DeckRig& rig) { key(*rig.view, DeckAction::Cue, true); }
 void releaseCue(DeckRig& rig) { key(*rig.view, DeckAction::Cue, false); }
 
+// Library track 11 stands at 5 s, and the CUE press goes out in the view's tick: the engine has
+// not taken it yet.
+void sendCueAtFive(DeckRig& rig) {
+  rig.load(test::testTrack(60), 11);
+  rig.standAt(5);
+  pressCue(rig);
+  rig.view->tick();
+}
+
 TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
   struct Case {
     const char* name;
@@ -62,10 +71,7 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
       // view's next status still names that track's source, under the raised count.
       {"in the frame of a load, taken before the load",
        [](DeckRig& rig) {
-         rig.load(test::testTrack(60), 11);
-         rig.standAt(5);
-         pressCue(rig);
-         rig.view->tick();
+         sendCueAtFive(rig);
          rig.pump();
          rig.load(test::testTrack(30), 22);
        },
@@ -74,10 +80,7 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
       // new source, whose cue point is not the one set, so nothing is stored for either track.
       {"on a track the deck took before the view saw the press",
        [](DeckRig& rig) {
-         rig.load(test::testTrack(60), 11);
-         rig.standAt(5);
-         pressCue(rig);
-         rig.view->tick();
+         sendCueAtFive(rig);
          rig.pump();
          rig.handOver(test::testTrack(30), 22);
          rig.pump();
@@ -87,10 +90,7 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
       // from there while held, setting nothing.
       {"on a track replaced before the engine took the press",
        [](DeckRig& rig) {
-         rig.load(test::testTrack(60), 11);
-         rig.standAt(5);
-         pressCue(rig);
-         rig.view->tick();
+         sendCueAtFive(rig);
          rig.load(test::testTrack(30), 22);
          EXPECT_TRUE(rig.status().playing) << "the held cue plays the new track";
          releaseCue(rig);
