@@ -20,7 +20,7 @@
 #include "core/library/database_connection.h"
 #include "player_ui/sdl/layout/default_arrangement.h"
 #include "player_ui/sdl/layout/layout_file.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 #include "tests/program/captured_audio.h"
 #include "tests/program/shown_windows.h"
 #include "tests/program/zel_process.h"

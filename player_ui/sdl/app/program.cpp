@@ -12,7 +12,7 @@
 #include "player_ui/sdl/app/open_library.h"
 #include "player_ui/sdl/app/program_folders.h"
 #include "player_ui/sdl/app/shutdown_pause.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/translations/translator.h"
 

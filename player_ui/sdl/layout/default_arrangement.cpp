@@ -99,14 +99,14 @@ LayoutState defaultWindowArrangement(const Placement& display, const Arrangement
   return state;
 }
 
-MdiLayout defaultMdiLayout() {
-  MdiLayout mdi;
-  mdi.playerSides = {CrossfaderSide::a, CrossfaderSide::b};
-  mdi.playerFlags = {{}, {}};
-  mdi.mixerOpen = true;
-  mdi.playlistOpen = false;
-  mdi.beatsOpen = true;
-  return mdi;
+OneWindowLayout defaultOneWindowLayout() {
+  OneWindowLayout part;
+  part.playerSides = {CrossfaderSide::a, CrossfaderSide::b};
+  part.playerFlags = {{}, {}};
+  part.mixerOpen = true;
+  part.playlistOpen = false;
+  part.beatsOpen = true;
+  return part;
 }
 
 }  // namespace zel::player_ui::sdl

@@ -5,7 +5,7 @@
 // sorts by header clicks and for frames at rest; once with a canvas that draws nothing (the view's
 // own work: layout, menus, texts, the query, the draw calls) and once with SDL's software
 // renderer, which blends every pixel on the processor where a window would hand them to the
-// graphics card.
+// graphics card. Last, the view's tick alone at rest, in microseconds.
 //
 //   build/default/bench/player_ui/sdl/views/zel_library_view_bench [tracks]
 
@@ -154,6 +154,20 @@ struct Session {
   std::size_t rowsSeen = 0;
 };
 
+// The tick alone at rest, in microseconds: what the view does every frame when nothing changed
+// (texts, menus, buttons, the status line), too small to show among whole frames.
+std::vector<double> restingTicks(LibraryView& view) {
+  std::vector<double> ticks;
+  for (int i = 0; i < 2000; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    view.tick();
+    ticks.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
+                                                              start)
+                        .count());
+  }
+  return ticks;
+}
+
 // Words the names are made of, typed letter by letter and taken back; header clicks on every
 // column; frames at rest.
 Session measure(LibraryView& view, Window& window, bool render) {
@@ -215,6 +229,9 @@ int run(int tracks) {
       std::printf("%zu frames typed; searches found up to %zu rows (the view shows at most 1000)\n",
                   session.typing.size(), session.rowsSeen);
   }
+  const bench::FrameFigures tick = bench::frameFiguresOf(restingTicks(view));
+  std::printf("%-44s %8.2f %8.2f %8.2f   (microseconds)\n", "a tick at rest, us", tick.medianMs,
+              tick.p95Ms, tick.slowestMs);
   return 0;
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/library/database_connection.h"
 #include "player_ui/sdl/app/command_line.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/file_text.h"
