@@ -8,11 +8,6 @@ namespace zel::core::api {
 // stores any value and treats one outside these as none.
 enum class CrossfaderSide : std::uint8_t { none = 0, a = 1, b = 2 };
 
-// The crossfader's mode buttons hold the output on one side whatever the fader says. The byte
-// travels as sent: the engine stores any value and follows the fader for one outside these.
-enum class CrossfaderMode : std::uint8_t { follow = 0, holdA = 1, holdB = 2 };
-
 constexpr std::uint8_t toNumber(CrossfaderSide side) { return static_cast<std::uint8_t>(side); }
-constexpr std::uint8_t toNumber(CrossfaderMode mode) { return static_cast<std::uint8_t>(mode); }
 
 }  // namespace zel::core::api

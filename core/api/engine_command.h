@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "core/api/crossfader_mode.h"
 #include "core/api/crossfader_side.h"
 #include "core/api/deck_id.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/api/crossfader_side.h"
+#include "core/api/crossfader_mode.h"
 
 namespace zel::core::api {
 

@@ -6,6 +6,7 @@
 //
 // Audio thread: no lock, no allocation, no free, no wait.
 
+#include "core/api/crossfader_mode.h"
 #include "core/api/crossfader_side.h"
 
 namespace zel::core::engine {
