@@ -14,6 +14,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/library/database.h"
@@ -40,6 +41,9 @@ using Texts = std::vector<std::string>;
 
 constexpr auto startLimit = 60s;  // the program's windows, under a sanitizer too
 constexpr auto soundLimit = 20s;  // a change heard in the capture
+// A few frames of the program, under a sanitizer too: time for windows just shown or uncovered
+// to be drawn again.
+constexpr auto uncoveredRedrawn = 200ms;
 constexpr std::uint32_t rate = 48000;  // what the program asks of the device
 constexpr float toneAmplitude = 0.5f;
 // A deck on one side of the crossfader at its centre: sin(pi / 4).
@@ -145,6 +149,9 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(requestClose(dialog->front()));
     ASSERT_TRUE(eventually([] { return !findWindow(shownWindows(), "zenity"); }, startLimit,
                            pollInterval));
+    // The windows it covered are drawn again in the program's next frames, once the X server has
+    // told it that they show again; a screenshot taken before would still hold the dialog.
+    std::this_thread::sleep_for(uncoveredRedrawn);
   }
 
   // Ends the program as a user does, through the library window's close button, and expects a
@@ -652,6 +659,9 @@ TEST_F(ProgramTest, ALibraryThatCannotOpenSaysWhyOnTheFirstDeckUntilTappedAway) 
     EXPECT_TRUE(eventually([&] { return messageTitlePixels(deck) > 20; }, startLimit, pollInterval))
         << "no message on the deck";
     if (c.screenshot != nullptr) {
+      // The other windows of the layout may still be opening: their first frames reach the screen
+      // once the X server has shown them.
+      std::this_thread::sleep_for(uncoveredRedrawn);
       EXPECT_TRUE(saveScreen(screenshotFolder() / (std::string(c.screenshot) + ".png")));
     }
     // A tap on the message closes it (a first click may only take the focus).

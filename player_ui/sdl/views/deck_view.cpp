@@ -615,6 +615,8 @@ void DeckView::drawDisplay(Canvas& canvas) {
 
 // The clock in the large font, as large as the widest clock fits the time area.
 void DeckView::drawTime(Canvas& canvas) {
+  // A playing deck's clock changes in every frame.
+  const MovingPart moving(canvas);
   const double t = showRemaining ? std::max(status.duration - status.position, 0.0) : status.position;
   const std::string text = formatDeckTime(t, showRemaining);
   const float widest = canvas.largeTextWidth("-88:88:88:88");
