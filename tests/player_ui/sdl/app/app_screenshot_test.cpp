@@ -57,6 +57,21 @@ class AppScreenshotTest : public AppTest {
     app->libraryView->list.selection = 2;
   }
 
+  // The first start on a screen of the size: without a layout file (separate windows), or with
+  // the one the window-mode menu entry writes at a first start (the one window at its default
+  // size). False where the test cannot run.
+  bool startFirst(int width, int height, bool oneWindow) {
+    AppOptions options;
+    options.layoutText.clear();
+    if (oneWindow) {
+      LayoutState chosen = defaultWindowArrangement({0, 0, width, height}, {});
+      chosen.mode = WindowMode::oneWindow;
+      options.layoutText = writeLayout(chosen).value();
+    }
+    options.managedDisplay = std::pair{width, height};
+    return start(options);
+  }
+
   void bothThemes(const std::string& name) {
     saveScreen(name + "_dark");
     app->libraryView->toggleDaylight();
@@ -153,15 +168,7 @@ class FirstStartScreenshotTest : public AppScreenshotTest,
 
 TEST_P(FirstStartScreenshotTest, ShowsEveryDeckTheMixerAndTheLibrary) {
   const FirstStart& c = GetParam();
-  AppOptions options;
-  options.layoutText.clear();
-  if (c.oneWindow) {
-    LayoutState chosen = defaultWindowArrangement({0, 0, c.width, c.height}, {});
-    chosen.mode = WindowMode::oneWindow;
-    options.layoutText = writeLayout(chosen).value();
-  }
-  options.managedDisplay = std::pair{c.width, c.height};
-  if (!start(options)) return;
+  if (!startFirst(c.width, c.height, c.oneWindow)) return;
   ASSERT_EQ(app->oneWindow != nullptr, c.oneWindow);
   fillLibraryAndDecks();
   frames(3);
@@ -195,34 +202,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstStartScreenshotTest,
 // in the window it opens in (the library window of a laptop or full HD screen is lower than its
 // panel, and grows while it is open), the notice on its own row; closed, everything stands where
 // it stood.
-struct DialogOnScreen {
+// A screen and a language.
+struct ScreenInLanguage {
   int width, height;
   bool oneWindow;
   Language language;
 };
 
-std::string caseName(const DialogOnScreen& c) {
+std::string caseName(const ScreenInLanguage& c) {
   return std::string(c.oneWindow ? "one_window_" : "separate_windows_") +
          std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
          std::string(languageCode(c.language));
 }
 
-void PrintTo(const DialogOnScreen& c, std::ostream* out) { *out << caseName(c); }
+void PrintTo(const ScreenInLanguage& c, std::ostream* out) { *out << caseName(c); }
+
+// The three screens in both modes, each in one of the languages with the longest texts.
+const std::vector<ScreenInLanguage> kScreensInLongLanguages = {
+    {1280, 720, false, Language::greek},  {1366, 768, false, Language::russian},
+    {1920, 1080, false, Language::german}, {1280, 720, true, Language::french},
+    {1366, 768, true, Language::russian}, {1920, 1080, true, Language::greek},
+};
 
 class DevicesDialogScreenshotTest : public AppScreenshotTest,
-                                    public ::testing::WithParamInterface<DialogOnScreen> {};
+                                    public ::testing::WithParamInterface<ScreenInLanguage> {};
 
 TEST_P(DevicesDialogScreenshotTest, ShowsWholeInTheWindowItOpensIn) {
-  const DialogOnScreen& c = GetParam();
-  AppOptions options;
-  options.layoutText.clear();
-  if (c.oneWindow) {
-    LayoutState chosen = defaultWindowArrangement({0, 0, c.width, c.height}, {});
-    chosen.mode = WindowMode::oneWindow;
-    options.layoutText = writeLayout(chosen).value();
-  }
-  options.managedDisplay = std::pair{c.width, c.height};
-  if (!start(options)) return;
+  const ScreenInLanguage& c = GetParam();
+  if (!startFirst(c.width, c.height, c.oneWindow)) return;
   app->translator.setLanguage(c.language);
   app->retitleWindows();
   frames(3);
@@ -274,12 +281,7 @@ TEST_P(DevicesDialogScreenshotTest, ShowsWholeInTheWindowItOpensIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, DevicesDialogScreenshotTest,
-    ::testing::Values(DialogOnScreen{1280, 720, false, Language::greek},
-                      DialogOnScreen{1366, 768, false, Language::russian},
-                      DialogOnScreen{1920, 1080, false, Language::german},
-                      DialogOnScreen{1280, 720, true, Language::french},
-                      DialogOnScreen{1366, 768, true, Language::german},
-                      DialogOnScreen{1920, 1080, true, Language::greek}),
+    ::testing::ValuesIn(kScreensInLongLanguages),
     [](const auto& info) { return caseName(info.param); });
 
 // The long texts at the first start of each screen, in the longest languages: the library's
@@ -287,19 +289,11 @@ INSTANTIATE_TEST_SUITE_P(
 // deck's load error with a long file name, and in the one window the playlist's buttons and its
 // status line after an import.
 class LongTextsScreenshotTest : public AppScreenshotTest,
-                                public ::testing::WithParamInterface<DialogOnScreen> {};
+                                public ::testing::WithParamInterface<ScreenInLanguage> {};
 
 TEST_P(LongTextsScreenshotTest, StandWholeWhereTheyAreShown) {
-  const DialogOnScreen& c = GetParam();
-  AppOptions options;
-  options.layoutText.clear();
-  if (c.oneWindow) {
-    LayoutState chosen = defaultWindowArrangement({0, 0, c.width, c.height}, {});
-    chosen.mode = WindowMode::oneWindow;
-    options.layoutText = writeLayout(chosen).value();
-  }
-  options.managedDisplay = std::pair{c.width, c.height};
-  if (!start(options)) return;
+  const ScreenInLanguage& c = GetParam();
+  if (!startFirst(c.width, c.height, c.oneWindow)) return;
   app->translator.setLanguage(c.language);
   app->retitleWindows();
   for (const char* name : {"Harbour Lights.wav", "Night Drive.wav", "Paper Moons.wav",
@@ -344,34 +338,17 @@ TEST_P(LongTextsScreenshotTest, StandWholeWhereTheyAreShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, LongTextsScreenshotTest,
-    ::testing::Values(DialogOnScreen{1280, 720, false, Language::greek},
-                      DialogOnScreen{1366, 768, false, Language::russian},
-                      DialogOnScreen{1920, 1080, false, Language::german},
-                      DialogOnScreen{1280, 720, true, Language::french},
-                      DialogOnScreen{1366, 768, true, Language::russian},
-                      DialogOnScreen{1920, 1080, true, Language::greek}),
+    ::testing::ValuesIn(kScreensInLongLanguages),
     [](const auto& info) { return caseName(info.param); });
 
 // A library that could not be opened: the reason on the first deck, the only window without a
 // library, on the common screens in both window modes, and in the longest languages.
-struct LibraryFailure {
-  int width, height;
-  bool oneWindow;
-  Language language;
-};
-
-std::string caseName(const LibraryFailure& c) {
-  return std::string(c.oneWindow ? "one_window_" : "separate_windows_") + std::to_string(c.width) + "x" +
-         std::to_string(c.height) + "_" + std::string(languageCode(c.language));
-}
-
-void PrintTo(const LibraryFailure& c, std::ostream* out) { *out << caseName(c); }
 
 class LibraryFailureScreenshotTest : public AppScreenshotTest,
-                                     public ::testing::WithParamInterface<LibraryFailure> {};
+                                     public ::testing::WithParamInterface<ScreenInLanguage> {};
 
 TEST_P(LibraryFailureScreenshotTest, TheReasonStandsOnTheFirstDeck) {
-  const LibraryFailure& c = GetParam();
+  const ScreenInLanguage& c = GetParam();
   AppOptions options = withoutLibrary();
   options.layoutText = c.oneWindow ? oneWindowLayout(c.width, c.height) : "";
   options.managedDisplay = std::pair{c.width, c.height};
@@ -385,15 +362,15 @@ TEST_P(LibraryFailureScreenshotTest, TheReasonStandsOnTheFirstDeck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LibraryFailureScreenshotTest,
-                         ::testing::Values(LibraryFailure{1280, 720, false, Language::english},
-                                           LibraryFailure{1366, 768, false, Language::english},
-                                           LibraryFailure{1920, 1080, false, Language::english},
-                                           LibraryFailure{1280, 720, true, Language::english},
-                                           LibraryFailure{1366, 768, true, Language::english},
-                                           LibraryFailure{1920, 1080, true, Language::english},
-                                           LibraryFailure{1280, 720, true, Language::russian},
-                                           LibraryFailure{1280, 720, false, Language::german},
-                                           LibraryFailure{1280, 720, false, Language::french}),
+                         ::testing::Values(ScreenInLanguage{1280, 720, false, Language::english},
+                                           ScreenInLanguage{1366, 768, false, Language::english},
+                                           ScreenInLanguage{1920, 1080, false, Language::english},
+                                           ScreenInLanguage{1280, 720, true, Language::english},
+                                           ScreenInLanguage{1366, 768, true, Language::english},
+                                           ScreenInLanguage{1920, 1080, true, Language::english},
+                                           ScreenInLanguage{1280, 720, true, Language::russian},
+                                           ScreenInLanguage{1280, 720, false, Language::german},
+                                           ScreenInLanguage{1280, 720, false, Language::french}),
                          [](const auto& info) { return caseName(info.param); });
 
 }  // namespace
