@@ -16,16 +16,15 @@ constexpr float kSmallestTitleScale = 0.7f;  // of the text scale
 constexpr float kArrowGap = 5;    // between the title and the arrow
 constexpr float kArrowWidth = 8;
 constexpr float kArrowHalfHeight = 4;
-constexpr Color kSortedColour = rgba(80, 160, 255);  // the same in both themes
 
 void drawSortArrow(Canvas& canvas, float ax, float cy, bool descending) {
   if (descending) {
     canvas.fillTriangle({ax, cy - kArrowHalfHeight}, {ax + kArrowWidth, cy - kArrowHalfHeight},
-                        {ax + kArrowWidth / 2, cy + kArrowHalfHeight}, kSortedColour);
+                        {ax + kArrowWidth / 2, cy + kArrowHalfHeight}, fixedColors.activeAccent);
     return;
   }
   canvas.fillTriangle({ax, cy + kArrowHalfHeight}, {ax + kArrowWidth, cy + kArrowHalfHeight},
-                      {ax + kArrowWidth / 2, cy - kArrowHalfHeight}, kSortedColour);
+                      {ax + kArrowWidth / 2, cy - kArrowHalfHeight}, fixedColors.activeAccent);
 }
 
 }  // namespace
@@ -71,7 +70,7 @@ void ColumnHeader::draw(Canvas& canvas) {
     if (canvas.textWidth(titles[i]) > room) room += kInset - kTightInset;
     const float scale = shrinkToFit(canvas, titles[i], room, kSmallestTitleScale);
     canvas.drawTextFitted({c.x + kInset, c.y + (c.h - canvas.lineHeight()) / 2}, titles[i],
-                          sorted ? kSortedColour : colours.labelText, room);
+                          sorted ? fixedColors.activeAccent : colours.labelText, room);
     if (sorted) {
       // Measured from the whole title, cut or not: the room kept for the arrow leaves an uncut
       // title's arrow inside its column.
