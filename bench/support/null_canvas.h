@@ -36,6 +36,7 @@ class NullCanvas final : public player_ui::sdl::Canvas {
     return 20 * static_cast<float>(text.size());
   }
   void setTextScale(float) override {}
+  float textScale() override { return 1; }
   void drawLogo(Logo, const Rect&, std::uint8_t) override {}
   void setClip(const std::optional<Rect>&) override {}
 

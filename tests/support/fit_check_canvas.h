@@ -43,6 +43,7 @@ class FitCheckCanvas : public Canvas {
   float largeLineHeight() override { return inner_.largeLineHeight(); }
   float largeTextWidth(std::string_view text) override { return inner_.largeTextWidth(text); }
   void setTextScale(float factor) override { inner_.setTextScale(factor); }
+  float textScale() override { return inner_.textScale(); }
   void drawLogo(Logo logo, const Rect& rect, std::uint8_t alpha) override {
     inner_.drawLogo(logo, rect, alpha);
   }

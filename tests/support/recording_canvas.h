@@ -61,6 +61,7 @@ class RecordingCanvas : public Canvas {
   float largeLineHeight() override { return 2 * lineHeightUnits * scale_; }
   float largeTextWidth(std::string_view text) override { return 2 * textWidth(text); }
   void setTextScale(float factor) override;
+  float textScale() override { return scale_; }
   void drawLogo(Logo logo, const Rect& rect, std::uint8_t alpha) override;
   void setClip(const std::optional<Rect>& rect) override;
 

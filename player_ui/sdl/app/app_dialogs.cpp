@@ -1,6 +1,11 @@
 // The application's dialogs (devices, sound, language, the quit question), the Mixxx import that
 // the devices dialog asks for, and the colour theme.
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "core/runtime/audio_choices.h"
 #include "player_ui/sdl/app/app_log.h"
 #include "player_ui/sdl/app/sdl_app.h"
@@ -21,8 +26,32 @@ void SdlApp::showDialog(std::unique_ptr<Dialog>& field, std::unique_ptr<Dialog> 
   if (dialogOpen() || host == nullptr) return;
   field = std::move(dialog);
   dialogWindow = host;
+  makeRoomForDialog(*host, *field);
   host->host.addView(field.get(), std::nullopt, true);
   host->host.focused = field.get();
+}
+
+// A dialog is read whole, never squeezed: a window smaller than its panel (the library window
+// of a laptop screen, or of a full HD one under the devices dialog) grows to the panel's size
+// while the dialog is open, moved as far as the screen needs, and goes back when it closes.
+void SdlApp::makeRoomForDialog(AppWindow& host, const ModalDialog& dialog) {
+  const Rect content = host.contentRect();
+  if (content.w >= dialog.wholeWidth() && content.h >= dialog.wholeHeight()) return;
+  if (host.isMaximized()) return;  // as large as the screen lets it be
+  const Placement before = host.placement();
+  Placement grown = before;
+  grown.w = std::max(grown.w, static_cast<std::int32_t>(std::ceil(dialog.wholeWidth())));
+  grown.h = std::max(grown.h, static_cast<std::int32_t>(std::ceil(dialog.wholeHeight())));
+  // Grown about its middle, so that it stays where the DJ looks.
+  grown.x -= (grown.w - before.w) / 2;
+  grown.y -= (grown.h - before.h) / 2;
+  grown = fitToDisplay(grown);
+  if (grown == before) return;
+  dialogWindowBefore = before;
+  dialogWindowGrown = grown;
+  host.setPlacement(grown);
+  // Over the windows it now reaches into.
+  SDL_RaiseWindow(host.window.get());
 }
 
 void SdlApp::openDevicesDialog() {

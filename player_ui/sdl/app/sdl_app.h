@@ -203,6 +203,10 @@ class SdlApp {
   std::uint64_t lastControllerRefresh = 0;     // milliseconds
   MouseHold mouseHold;  // which window's press the left button's moves and release go to
   AppWindow* dialogWindow = nullptr;           // the window whose host shows the open dialog
+  // Where that window stood before it grew to show the dialog whole, and where it was asked to
+  // stand then; none when it had the room.
+  std::optional<Placement> dialogWindowBefore;
+  Placement dialogWindowGrown;
   MillisClock millis;                          // SDL's milliseconds
   std::unique_ptr<PlaylistView> playlistView;  // absent without a library
   std::unique_ptr<MixerView> mixerView;
@@ -248,6 +252,7 @@ class SdlApp {
   template <class Dialog>
   void showDialog(std::unique_ptr<Dialog>& field, std::unique_ptr<Dialog> dialog);
   void closeDialog(View* dialog);
+  void makeRoomForDialog(AppWindow& host, const ModalDialog& dialog);
   void applyFinishedDialogs();
   void writeDialogSettings(const Settings& settings);
 

@@ -68,7 +68,7 @@ bool SdlApp::loadTrack(DeckWindow& target, const core::api::LibraryTrack& track)
     logProblem(loaded.error());
     const std::string file = displayText(track.path.filename());
     const char* key = existsAt(track.path) ? "deck.cannot_load" : "deck.file_missing";
-    view.setInfoMessage(translator.tr(key, {textArg("file", file)}));
+    view.setInfoMessage(translator.tr(key, {textArg("file", file)}), file);
     return false;
   }
   target.hold(track.path, track.id, loaded->sourceSerial);

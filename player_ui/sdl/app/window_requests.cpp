@@ -92,8 +92,20 @@ void SdlApp::applyFinishedDialogs() {
 }
 
 void SdlApp::closeDialog(View* dialog) {
-  if (dialogWindow != nullptr) dialogWindow->host.removeView(dialog);
+  if (dialogWindow != nullptr) {
+    dialogWindow->host.removeView(dialog);
+    if (dialogWindowBefore) {
+      // Window managers may place a window a border's width from where it was asked to go:
+      // the way back is asked with the same offset, so that it comes back exactly.
+      const Placement now = dialogWindow->placement();
+      Placement back = *dialogWindowBefore;
+      back.x -= now.x - dialogWindowGrown.x;
+      back.y -= now.y - dialogWindowGrown.y;
+      dialogWindow->setPlacement(back);
+    }
+  }
   dialogWindow = nullptr;
+  dialogWindowBefore.reset();
 }
 
 void SdlApp::writeDialogSettings(const Settings& settings) {

@@ -6,6 +6,7 @@
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/text/shrink_to_fit.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr Color dimming = rgba(0, 0, 0, 140);  // over the window behind the dialog
 constexpr float panelRadius = 10;
 constexpr float textRoom = 8;  // a text row's width less this is its text's room
+constexpr float smallestRowScale = 0.75f;  // of the text scale, for a row too long for its room
 
 }  // namespace
 
@@ -114,8 +116,11 @@ bool ModalDialog::closeDropDowns() {
 }
 
 void ModalDialog::drawRow(Canvas& canvas, const Rect& row, std::string_view text, Color color) {
+  // A row may name what the system or a file gives (a port, a mapping): smaller rather than cut.
+  const float scale = shrinkToFit(canvas, text, row.w - textRoom, smallestRowScale);
   canvas.drawTextFitted({row.x, row.y + (rowHeight - canvas.lineHeight()) / 2}, text, color,
                         row.w - textRoom);
+  canvas.setTextScale(scale);
 }
 
 }  // namespace zel::player_ui::sdl

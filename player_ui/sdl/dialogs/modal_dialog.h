@@ -40,6 +40,10 @@ class ModalDialog : public View {
   // editing commands count.
   void onKey(const KeyInput* key) override;
 
+  // The panel's size where the window has the room: the least window that shows it whole.
+  float wholeWidth() const { return largestWidth_; }
+  float wholeHeight() const { return largestHeight_; }
+
   // The application's once-per-frame read: the word as it stands, after which a finished result
   // no longer shows as finished.
   DialogResult takeResult();
@@ -86,7 +90,8 @@ class ModalDialog : public View {
   }
   // The editing command of a key, if it is one.
   static std::optional<EditCommand> editCommandOf(const KeyInput* key);
-  // A text row: the text fitted into the row's width less 8, centred in a 44-unit row.
+  // A text row: the text fitted into the row's width less 8, centred in a 44-unit row; drawn
+  // smaller, down to 75 %, before it is cut.
   static void drawRow(Canvas& canvas, const Rect& row, std::string_view text, Color color);
 
  private:

@@ -13,6 +13,7 @@
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/text/shrink_to_fit.h"
 #include "player_ui/sdl/toolkit/text/time_texts.h"
 #include "player_ui/sdl/toolkit/text/wrap_text.h"
 #include "player_ui/sdl/views/pitch_scale.h"
@@ -43,6 +44,8 @@ constexpr float panelRadius = 6;
 // smallest share of the view's scale.
 constexpr float stateScaleStep = 0.05f;
 constexpr float smallestStateScale = 0.5f;
+// A load error's words shrink the same way to fit the info panel, down to this share.
+constexpr float smallestInfoScale = 0.6f;
 
 // Everything is placed on a 380 x 514 grid scaled to the view.
 constexpr float gridWidth = 380;
@@ -526,11 +529,22 @@ void DeckView::setPeaks(std::vector<std::uint8_t> peaks) { waveform_.setPeaks(st
 void DeckView::setTrackInfo(std::string artist, std::string title) {
   infoLine1_ = std::move(artist);
   infoLine2_ = std::move(title);
+  infoIsMessage_ = false;
 }
 
-void DeckView::setInfoMessage(std::string message) {
-  infoLine1_.clear();
-  infoLine2_ = std::move(message);
+void DeckView::setInfoMessage(std::string message, std::string file) {
+  const std::size_t at = file.empty() ? std::string::npos : message.rfind(file);
+  if (at == std::string::npos) {
+    infoLine1_ = std::move(message);
+    infoLine2_.clear();
+  } else {
+    message.erase(at, file.size());
+    const auto first = message.find_first_not_of(' ');
+    const auto last = message.find_last_not_of(' ');
+    infoLine1_ = first == std::string::npos ? std::string() : message.substr(first, last - first + 1);
+    infoLine2_ = std::move(file);
+  }
+  infoIsMessage_ = true;
 }
 
 void DeckView::showNotice(std::string_view key) { notice_.show(key); }
@@ -567,18 +581,7 @@ void DeckView::draw(Canvas& canvas) {
 void DeckView::drawState(Canvas& canvas) {
   const std::string text = stateText();
   const std::vector<std::string> lines = wrapText(canvas, text, stateRect_.w);
-  const float widest = widestLine(canvas, lines);
-  if (widest > stateRect_.w) {
-    // Widths follow the text scale, which the fonts keep in steps: the step the measured width
-    // asks for, or the one below it when the font's rounding still leaves the word too wide.
-    // Found directly rather than tried step by step, so a frame makes at most two font sizes.
-    const float smallest = textScale_ * smallestStateScale;
-    const float wanted = std::floor(textScale_ * stateRect_.w / widest / stateScaleStep);
-    const float scale = std::max(wanted * stateScaleStep, smallest);
-    canvas.setTextScale(scale);
-    if (widestLine(canvas, lines) > stateRect_.w)
-      canvas.setTextScale(std::max(scale - stateScaleStep, smallest));
-  }
+  shrinkToFit(canvas, lines, stateRect_.w, smallestStateScale);
   const float line = canvas.lineHeight();
   const Color color = status.playing ? fixedColors.playingState : fixedColors.stoppedState;
   float y = stateRect_.y + (stateRect_.h - line * static_cast<float>(lines.size())) / 2;
@@ -625,11 +628,47 @@ void DeckView::drawTime(Canvas& canvas) {
 
 void DeckView::drawInfo(Canvas& canvas) {
   drawPanel(canvas, infoRect_, fixedColors.displayBackground, panelRadius);
+  if (infoIsMessage_) {
+    drawInfoMessage(canvas);
+    return;
+  }
   const float room = std::max(infoRect_.w - 12, 0.0f);
   const Color text = fixedColors.displayText;
   canvas.drawTextFitted({infoRect_.x + 6, infoRect_.y + 4}, infoLine1_, text, room);
   canvas.drawTextFitted({infoRect_.x + 6, infoRect_.y + 4 + canvas.lineHeight()}, infoLine2_, text,
                         room);
+}
+
+// The message's words on as many lines as they need, then the file's name, cut where it is too
+// long. Where the lines do not fit the panel the text is drawn smaller, in the fonts' steps, down
+// to the smallest size; what still has no line there joins the last line.
+void DeckView::drawInfoMessage(Canvas& canvas) {
+  const float room = std::max(infoRect_.w - 12, 0.0f);
+  const float height = std::max(infoRect_.h - 8, 0.0f);
+  const float smallest = textScale_ * smallestInfoScale;
+  std::vector<std::string> lines;
+  std::size_t fitting = 1;
+  for (float scale = textScale_;; scale -= stateScaleStep) {
+    canvas.setTextScale(std::max(scale, smallest));
+    lines = wrapText(canvas, infoLine1_, room);
+    if (!infoLine2_.empty()) lines.push_back(infoLine2_);
+    const float line = canvas.lineHeight();
+    fitting = line > 0 ? std::max<std::size_t>(static_cast<std::size_t>(height / line), 1) : 1;
+    const bool wordsFit =
+        widestLine(canvas, std::vector(lines.begin(), lines.end() - (infoLine2_.empty() ? 0 : 1))) <=
+        room;
+    if ((lines.size() <= fitting && wordsFit) || scale <= smallest) break;
+  }
+  while (lines.size() > fitting) {
+    lines[lines.size() - 2] += " " + lines.back();
+    lines.pop_back();
+  }
+  float y = infoRect_.y + 4;
+  for (const std::string& line : lines) {
+    canvas.drawTextFitted({infoRect_.x + 6, y}, line, fixedColors.displayText, room);
+    y += canvas.lineHeight();
+  }
+  canvas.setTextScale(textScale_);
 }
 
 }  // namespace zel::player_ui::sdl

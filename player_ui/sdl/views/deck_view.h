@@ -73,8 +73,10 @@ class DeckView final : public View {
 
   void setPeaks(std::vector<std::uint8_t> peaks);
   void setTrackInfo(std::string artist, std::string title);
-  // A message in place of the track information (a load error).
-  void setInfoMessage(std::string message);
+  // A message in place of the track information (a load error). `file`, the name the message
+  // gives (any length), is the one part that may be cut: the message's own words stand whole on
+  // the lines above it, smaller where they need the room.
+  void setInfoMessage(std::string message, std::string file = {});
   // Shows a translation key in the state label for 3 s. The key must be static text (a
   // literal): the notice keeps only a view of it.
   void showNotice(std::string_view key);
@@ -128,6 +130,7 @@ class DeckView final : public View {
   void drawDisplay(Canvas& canvas);
   void drawTime(Canvas& canvas);
   void drawInfo(Canvas& canvas);
+  void drawInfoMessage(Canvas& canvas);
 
   core::api::DeckId deck_;
   core::api::CommandRing& ring_;
@@ -175,6 +178,7 @@ class DeckView final : public View {
 
   std::string infoLine1_;
   std::string infoLine2_;
+  bool infoIsMessage_ = false;  // the lines hold a message's words and the file it names
   float textScale_ = 1;
 
   float sentVolume_ = 1;

@@ -11,6 +11,7 @@
 
 #include "core/api/version.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/text/shrink_to_fit.h"
 #include "player_ui/sdl/views/text_field_key.h"
 
 namespace zel::player_ui::sdl {
@@ -39,6 +40,10 @@ constexpr float missingButtonWidth = 170;
 constexpr float removeButtonWidth = 220;
 constexpr float buttonGap = 8;
 constexpr float wheelStep = 40;  // logical units per wheel notch
+constexpr float textScale = 0.85f;
+// A status text too long for its room is drawn smaller, down to this share of the text scale,
+// before it takes a row of its own.
+constexpr float smallestStatusScale = 0.75f;
 
 constexpr std::array<TrackColumn, 4> filterColumns{TrackColumn::Artist, TrackColumn::Title,
                                                    TrackColumn::Genre, TrackColumn::Year};
@@ -145,9 +150,21 @@ void LibraryView::layout(const Rect& r) {
   // A view too low for its fields keeps the status line under the header, never over the
   // filters, even where that runs past the view's bottom.
   statusRect = {x0, std::max(y0 + ch - statusHeight, listTop), cw, std::min(ch, statusHeight)};
-  list.rect = {x0, listTop, cw, std::max(statusRect.y - 8 - listTop, 0.0f)};
-  list.scrollBy(0);
+  placeListAndStatusText();
   placeTagEditor();
+}
+
+void LibraryView::placeListAndStatusText() {
+  const float listTop = header.rect.y + headerHeight;
+  const Rect& s = statusRect;
+  float textEnd = s.x + s.w;
+  for (const TextButton* button : {&addToPlaylistButton, &missingButton, &removeMissingButton})
+    if (button->rect.w > 0) textEnd = std::min(textEnd, button->rect.x);
+  statusTextRect = statusTextOwnRow
+                       ? Rect{s.x, std::max(s.y - statusHeight - 4, listTop), s.w, s.h}
+                       : Rect{s.x, s.y, std::max(textEnd - 8 - s.x, 0.0f), s.h};
+  list.rect = {s.x, listTop, s.w, std::max(statusTextRect.y - 8 - listTop, 0.0f)};
+  list.scrollBy(0);
 }
 
 void LibraryView::collectWidgets(std::vector<Widget*>& widgets) {
@@ -477,20 +494,35 @@ void LibraryView::updateStatusLine(const LibraryStatus& status) {
 
 // --- drawing ---
 
+// The status buttons and the text change in the tick, after the layout: the text's place is
+// settled with the font before anything is drawn, and kept for the next frames' layouts.
+void LibraryView::fitStatusText(Canvas& canvas) {
+  statusTextOwnRow = false;
+  placeListAndStatusText();
+  const float scale = canvas.textScale();
+  canvas.setTextScale(scale * smallestStatusScale);
+  const bool fitsBeside = canvas.textWidth(statusText) <= statusTextRect.w;
+  canvas.setTextScale(scale);
+  // Without a button beside it the text has the whole line already.
+  if (fitsBeside || statusTextRect.w >= statusRect.w - 8) return;
+  statusTextOwnRow = true;
+  placeListAndStatusText();
+}
+
 void LibraryView::draw(Canvas& canvas) {
-  canvas.setTextScale(0.85f);
+  canvas.setTextScale(textScale);
+  fitStatusText(canvas);
   searchField.draw(canvas);
   for (TextField& field : filterFields) field.draw(canvas);
   header.draw(canvas);
   list.draw(canvas);
   if (tagEdit) tagEditor.draw(canvas);
 
-  const Rect& s = statusRect;
-  float textEnd = s.x + s.w;
-  for (const TextButton* button : {&addToPlaylistButton, &missingButton, &removeMissingButton})
-    if (button->rect.w > 0) textEnd = std::min(textEnd, button->rect.x);
+  // Smaller rather than cut where it fits so; the rest is the font set's cut.
+  const Rect& s = statusTextRect;
+  shrinkToFit(canvas, statusText, s.w, smallestStatusScale);
   canvas.drawTextFitted({s.x, s.y + (s.h - canvas.lineHeight()) / 2}, statusText,
-                        palette().statusText, std::max(textEnd - 8 - s.x, 0.0f));
+                        palette().statusText, s.w);
 
   canvas.setTextScale(1.0f);
   missingButton.draw(canvas);

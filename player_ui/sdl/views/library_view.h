@@ -156,6 +156,10 @@ class LibraryView : public View {
   TrackColumn sortColumn = TrackColumn::Artist;
   bool descending = false;
   Rect statusRect;
+  // Where the status text stands: beside the status buttons, or on a row of its own above them,
+  // taken from the list, while it is too long for the room they leave.
+  Rect statusTextRect;
+  bool statusTextOwnRow = false;
   Rect clearButtonHome;  // where the clear-filters button sits while it is shown
   std::string statusText;
   std::string queryError;  // the message of the last failed query
@@ -170,6 +174,12 @@ class LibraryView : public View {
   bool tagEditShown = false;
 
  private:
+  // The list and the status text in the room under the header, after statusTextOwnRow.
+  void placeListAndStatusText();
+  // The status text's place for its width with the canvas's font; the list gives up or takes
+  // back the row when it changes.
+  void fitStatusText(Canvas& canvas);
+
   // One entry of the menu bar, written once: the menus are built from a table of these, and
   // each entry is enabled, ticked and run by its own row (library_menus.cpp).
   struct MenuRow {

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/text/shrink_to_fit.h"
 #include "player_ui/sdl/views/playlist_file_name.h"
 #include "player_ui/sdl/views/text_field_key.h"
 
@@ -25,6 +26,8 @@ constexpr float referenceWidth = 560;  // the layout is drawn for this size and 
 constexpr float referenceHeight = 640;
 constexpr float wheelStep = 40;  // logical units per wheel notch
 constexpr float listTextScale = 0.85f;
+// The status line gets smaller to show a long line whole, down to this share of the view's scale.
+constexpr float smallestStatusScale = 0.75f;
 
 bool sameImport(const std::optional<PlaylistImport>& a, const std::optional<PlaylistImport>& b) {
   if (a.has_value() != b.has_value()) return false;
@@ -375,8 +378,12 @@ void PlaylistView::draw(Canvas& canvas) {
   canvas.setTextScale(listTextScale * scale);
   list.draw(canvas);
   canvas.setTextScale(scale);
+  // The status joins what goes on (saving, an import's summary with its name): smaller rather
+  // than cut.
+  shrinkToFit(canvas, statusText, statusRect.w, smallestStatusScale);
   canvas.drawTextFitted({statusRect.x, statusRect.y + (statusRect.h - canvas.lineHeight()) / 2},
                         statusText, palette().statusText, statusRect.w);
+  canvas.setTextScale(scale);
 }
 
 // --- the operations the application calls ---

@@ -87,6 +87,11 @@ class PlaylistView : public View {
   // The library's lastError seen last tick: a failed create or rename leaves no other trace.
   std::optional<std::string> lastLibraryError;
 
+  // The status line for the library's status, as each tick sets it; a test shows with it the
+  // states a running library passes through too quickly to catch (a job pending as an import
+  // ends).
+  void updateStatusText(const core::api::LibraryStatus& status);
+
  private:
   // The cached entry of the current playlist; none without one.
   std::optional<core::api::PlaylistInfo> shownPlaylist() const;
@@ -94,7 +99,6 @@ class PlaylistView : public View {
   void handleButtons();
   void refreshTexts();
   void noteImport(const core::api::LibraryStatus& status);
-  void updateStatusText(const core::api::LibraryStatus& status);
   void createDefaultPlaylist();
   void commitName();
   void restoreName();

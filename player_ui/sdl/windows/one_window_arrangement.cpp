@@ -135,7 +135,10 @@ OneWindowArrangement libraryBetweenPlayers(const Rect& area, const PaneCounts& c
 
   const std::size_t players = static_cast<std::size_t>(counts.players);
   const float gaps = static_cast<float>(players) * kGap;  // players + 1 columns
-  const float rowRoom = anythingBelow ? columnHeight - kGap - kLeastBelowPlayers : columnHeight;
+  // The playlist under the last player keeps the room its buttons need.
+  const float below = counts.playlist ? std::max(kLeastBelowPlayers, sizes.playlistLeastHeight)
+                                      : kLeastBelowPlayers;
+  const float rowRoom = anythingBelow ? columnHeight - kGap - below : columnHeight;
   const float scale = std::max(
       std::min({1.0f,
                 std::max(usableWidth - gaps - sizes.libraryLeastWidth, 0.0f) /
@@ -181,6 +184,12 @@ float rowScale(const OneWindowArrangement& a, const PaneSizes& sizes) {
   return scale;
 }
 
+// Whether the playlist pane, where there is one, has its least size.
+bool holdsPlaylist(const OneWindowArrangement& a, const PaneSizes& sizes) {
+  return !a.playlist ||
+         (a.playlist->w >= sizes.playlistLeastWidth && a.playlist->h >= sizes.playlistLeastHeight);
+}
+
 }  // namespace
 
 OneWindowArrangement arrangeOneWindow(const Rect& area, const PaneCounts& counts,
@@ -191,6 +200,8 @@ OneWindowArrangement arrangeOneWindow(const Rect& area, const PaneCounts& counts
     return standard;
   OneWindowArrangement between = libraryBetweenPlayers(area, counts, sizes);
   if (rowScale(between, sizes) <= rowScale(standard, sizes)) return standard;
+  // Under a narrow player the playlist's buttons would lose their labels.
+  if (!holdsPlaylist(between, sizes) && holdsPlaylist(standard, sizes)) return standard;
   return between;
 }
 

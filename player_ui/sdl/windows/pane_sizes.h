@@ -16,6 +16,10 @@ struct PaneSizes {
   // holds "9:17").
   float libraryLeastWidth = 600;
   float libraryLeastHeight = 462;
+  // The least playlist pane whose buttons hold their labels in every language: the view at half
+  // its 560 x 640 size, with the pane's title and border.
+  float playlistLeastWidth = 282;
+  float playlistLeastHeight = 352;
 };
 
 }  // namespace zel::player_ui::sdl

@@ -37,6 +37,8 @@ class Canvas {
 
   // Views that scale their content set their factor before drawing; the host resets it to 1.
   virtual void setTextScale(float factor) = 0;
+  // The factor texts are drawn at now, as the fonts keep it (in their steps).
+  virtual float textScale() = 0;
 
   virtual void drawLogo(Logo logo, const Rect& rect, std::uint8_t alpha) = 0;
 

@@ -167,6 +167,8 @@ float FrameRecorder::largeTextWidth(std::string_view text) {
 
 void FrameRecorder::setTextScale(float factor) { fonts_.setTextScale(factor); }
 
+float FrameRecorder::textScale() { return fonts_.textScale(); }
+
 void FrameRecorder::drawLogo(Logo logo, const Rect& rect, std::uint8_t alpha) {
   DrawCommand c;
   c.kind = DrawKind::Logo;

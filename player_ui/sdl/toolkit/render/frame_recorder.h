@@ -36,6 +36,7 @@ class FrameRecorder final : public Canvas {
   float largeLineHeight() override;
   float largeTextWidth(std::string_view text) override;
   void setTextScale(float factor) override;
+  float textScale() override;
   void drawLogo(Logo logo, const Rect& rect, std::uint8_t alpha) override;
   void setClip(const std::optional<Rect>& rect) override;
   void beginMoving() override { ++movingDepth_; }

@@ -127,6 +127,8 @@ float SdlCanvas::largeTextWidth(std::string_view text) {
 
 void SdlCanvas::setTextScale(float factor) { fonts_.setTextScale(factor); }
 
+float SdlCanvas::textScale() { return fonts_.textScale(); }
+
 void SdlCanvas::drawLogo(Logo logo, const Rect& rect, std::uint8_t alpha) {
   SDL_FRect target{rect.x * scale_, rect.y * scale_, rect.w * scale_, rect.h * scale_};
   const long width = std::lroundf(target.w);

@@ -45,6 +45,7 @@ class SdlCanvas final : public Canvas {
   float largeTextWidth(std::string_view text) override;
 
   void setTextScale(float factor) override;
+  float textScale() override;
 
   void drawLogo(Logo logo, const Rect& rect, std::uint8_t alpha) override;
 

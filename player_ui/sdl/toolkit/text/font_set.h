@@ -83,6 +83,7 @@ class FontSet {
   // What the set holds; the cache figures are those of the current text scale.
   float displayScale() const { return displayScale_; }
   int textScaleKey() const { return textScaleKey_; }  // text scale x 20, rounded
+  float textScale() const { return static_cast<float>(textScaleKey_) / 20; }  // in its steps
   std::vector<int> sizeKeys() const;                  // ascending
   std::size_t cachedTextCount(FontKind kind) const;
   std::size_t cachedTextBytes(FontKind kind) const;

@@ -4,12 +4,15 @@
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/text/shrink_to_fit.h"
 
 namespace zel::player_ui::sdl {
 namespace {
 
 constexpr float kInset = 10;      // the title's distance from its column's left edge
 constexpr float kArrowRoom = 18;  // taken from the sorted title's room for its arrow
+constexpr float kTightInset = 3;  // the least room kept before the next column
+constexpr float kSmallestTitleScale = 0.7f;  // of the text scale
 constexpr float kArrowGap = 5;    // between the title and the arrow
 constexpr float kArrowWidth = 8;
 constexpr float kArrowHalfHeight = 4;
@@ -61,14 +64,20 @@ void ColumnHeader::draw(Canvas& canvas) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const Rect& c = columns[i];
     const bool sorted = kTrackColumnDisplayOrder[i] == sortColumn;
-    const float room = c.w - 2 * kInset - (sorted ? kArrowRoom : 0);
+    float room = c.w - 2 * kInset - (sorted ? kArrowRoom : 0);
+    // A title too long for a narrow column (the library between the decks) comes nearer the
+    // next column's edge and is drawn smaller: read whole rather than cut.
+    if (canvas.textWidth(titles[i]) > room) room += kInset - kTightInset;
+    const float scale = shrinkToFit(canvas, titles[i], room, kSmallestTitleScale);
     canvas.drawTextFitted({c.x + kInset, c.y + (c.h - canvas.lineHeight()) / 2}, titles[i],
                           sorted ? fixedColors.activeAccent : colours.labelText, room);
-    if (!sorted) continue;
-    // Measured from the whole title, cut or not: the room kept for the arrow leaves an uncut
-    // title's arrow inside its column.
-    const float ax = c.x + kInset + canvas.textWidth(titles[i]) + kArrowGap;
-    drawSortArrow(canvas, ax, c.y + c.h / 2, descending);
+    if (sorted) {
+      // Measured from the whole title, cut or not: the room kept for the arrow leaves an uncut
+      // title's arrow inside its column.
+      const float ax = c.x + kInset + canvas.textWidth(titles[i]) + kArrowGap;
+      drawSortArrow(canvas, ax, c.y + c.h / 2, descending);
+    }
+    canvas.setTextScale(scale);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/text/shrink_to_fit.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr float borderWidth = 2;
 constexpr float textInset = 10;    // from the inner left edge to the text
 constexpr float roomMargin = 22;   // the inner width less this is the text's room
+constexpr float smallestHintScale = 0.7f;  // of the text scale, for a placeholder
 constexpr float caretWidth = 2;
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -86,10 +88,17 @@ void TextField::draw(Canvas& canvas) {
   const float lineHeight = canvas.lineHeight();
   const float top = rect.y + (rect.h - lineHeight) / 2;
   // The placeholder shows while focused too: the caret then stands over its start.
-  if (!text.empty())
+  if (!text.empty()) {
     canvas.drawTextFitted({left, top}, text, colours.text, room);
-  else if (!placeholder.empty())
-    canvas.drawTextFitted({left, top}, placeholder, colours.hintText, room);
+  } else if (!placeholder.empty()) {
+    // It names what the field is for, so it is read whole: no caret follows it, and in a
+    // narrow field it is drawn smaller.
+    const float hintRoom = std::max(inner.w - 2 * textInset, 0.0f);
+    const float scale = shrinkToFit(canvas, placeholder, hintRoom, smallestHintScale);
+    canvas.drawTextFitted({left, rect.y + (rect.h - canvas.lineHeight()) / 2}, placeholder,
+                          colours.hintText, hintRoom);
+    canvas.setTextScale(scale);
+  }
   if (!focused) return;
   const float textWidth = text.empty() ? 0 : canvas.textWidth(text);
   canvas.fillRect({left + std::min(room, textWidth), top, caretWidth, lineHeight}, colours.text);

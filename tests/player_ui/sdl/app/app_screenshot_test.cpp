@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "core/api/engine_command.h"
@@ -54,6 +55,21 @@ class AppScreenshotTest : public AppTest {
     ASSERT_TRUE(frameUntil([&] { return deck(0).view->status.position > 2; }));
     ASSERT_TRUE(frameUntil([&] { return app->libraryView->list.rows.size() == std::size(crate); }));
     app->libraryView->list.selection = 2;
+  }
+
+  // The first start on a screen of the size: without a layout file (separate windows), or with
+  // the one the window-mode menu entry writes at a first start (the one window at its default
+  // size). False where the test cannot run.
+  bool startFirst(int width, int height, bool oneWindow) {
+    AppOptions options;
+    options.layoutText.clear();
+    if (oneWindow) {
+      LayoutState chosen = defaultWindowArrangement({0, 0, width, height}, {});
+      chosen.mode = WindowMode::oneWindow;
+      options.layoutText = writeLayout(chosen).value();
+    }
+    options.managedDisplay = std::pair{width, height};
+    return start(options);
   }
 
   void bothThemes(const std::string& name) {
@@ -152,15 +168,7 @@ class FirstStartScreenshotTest : public AppScreenshotTest,
 
 TEST_P(FirstStartScreenshotTest, ShowsEveryDeckTheMixerAndTheLibrary) {
   const FirstStart& c = GetParam();
-  AppOptions options;
-  options.layoutText.clear();
-  if (c.oneWindow) {
-    LayoutState chosen = defaultWindowArrangement({0, 0, c.width, c.height}, {});
-    chosen.mode = WindowMode::oneWindow;
-    options.layoutText = writeLayout(chosen).value();
-  }
-  options.managedDisplay = std::pair{c.width, c.height};
-  if (!start(options)) return;
+  if (!startFirst(c.width, c.height, c.oneWindow)) return;
   ASSERT_EQ(app->oneWindow != nullptr, c.oneWindow);
   fillLibraryAndDecks();
   frames(3);
@@ -190,26 +198,157 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstStartScreenshotTest,
                                            FirstStart{1920, 1080, true, 4, kFullHdOneWindow}),
                          [](const auto& info) { return caseName(info.param); });
 
-// A library that could not be opened: the reason on the first deck, the only window without a
-// library, on the common screens in both window modes, and in the longest languages.
-struct LibraryFailure {
+// The devices dialog with the notice of a Mixxx import, opened at the first start: it shows whole
+// in the window it opens in (the library window of a laptop or full HD screen is lower than its
+// panel, and grows while it is open), the notice on its own row; closed, everything stands where
+// it stood.
+// A screen and a language.
+struct ScreenInLanguage {
   int width, height;
   bool oneWindow;
   Language language;
 };
 
-std::string caseName(const LibraryFailure& c) {
-  return std::string(c.oneWindow ? "one_window_" : "separate_windows_") + std::to_string(c.width) + "x" +
-         std::to_string(c.height) + "_" + std::string(languageCode(c.language));
+std::string caseName(const ScreenInLanguage& c) {
+  return std::string(c.oneWindow ? "one_window_" : "separate_windows_") +
+         std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
+         std::string(languageCode(c.language));
 }
 
-void PrintTo(const LibraryFailure& c, std::ostream* out) { *out << caseName(c); }
+void PrintTo(const ScreenInLanguage& c, std::ostream* out) { *out << caseName(c); }
+
+// The three screens in both modes, each in one of the languages with the longest texts.
+const std::vector<ScreenInLanguage> kScreensInLongLanguages = {
+    {1280, 720, false, Language::greek},  {1366, 768, false, Language::russian},
+    {1920, 1080, false, Language::german}, {1280, 720, true, Language::french},
+    {1366, 768, true, Language::russian}, {1920, 1080, true, Language::greek},
+};
+
+class DevicesDialogScreenshotTest : public AppScreenshotTest,
+                                    public ::testing::WithParamInterface<ScreenInLanguage> {};
+
+TEST_P(DevicesDialogScreenshotTest, ShowsWholeInTheWindowItOpensIn) {
+  const ScreenInLanguage& c = GetParam();
+  if (!startFirst(c.width, c.height, c.oneWindow)) return;
+  app->translator.setLanguage(c.language);
+  app->retitleWindows();
+  frames(3);
+  const std::vector<ShownPlace> before = shownArrangement(*app).places;
+
+  app->devicesNotice = app->translator.tr(
+      "dialog.devices.imported", {textArg("name", "Allen&Heath Xone K2/K1"),
+                                  numberArg("count", 112), numberArg("number", 14)});
+  app->openDevicesDialog();
+  ASSERT_NE(app->devicesDialog, nullptr);
+  const DevicesDialog& dialog = *app->devicesDialog;
+  AppWindow& host = *app->dialogWindow;
+  const auto whole = [&] {
+    return dialog.panelRect.w == dialog.wholeWidth() && dialog.panelRect.h == dialog.wholeHeight();
+  };
+  EXPECT_TRUE(frameUntil(whole)) << dialog.panelRect.w << " x " << dialog.panelRect.h << " in "
+                                 << host.contentRect().w << " x " << host.contentRect().h;
+  frames(2);
+  const Rect content = host.contentRect();
+  const Rect& panel = dialog.panelRect;
+  EXPECT_TRUE(panel.x >= 0 && panel.y >= 0 && panel.x + panel.w <= content.w &&
+              panel.y + panel.h <= content.h);
+  EXPECT_LE(dialog.noticeRect.y + ModalDialog::rowHeight, dialog.okButton.rect.y)
+      << "the notice is squeezed beside the buttons";
+  const Placement grown = host.placement();
+  const Rect screen = shownArrangement(*app).bounds;
+  if (!c.oneWindow) {
+    EXPECT_TRUE(grown.x >= screen.x && grown.y >= screen.y &&
+                grown.x + grown.w <= screen.x + screen.w &&
+                grown.y + grown.h <= screen.y + screen.h);
+  }
+  saveScreen("devices_dialog_" + caseName(c));
+
+  app->devicesDialog->result = 257;
+  ASSERT_TRUE(frameUntil([&] { return app->devicesDialog == nullptr; }));
+  const auto backInPlace = [&] {
+    const std::vector<ShownPlace> after = shownArrangement(*app).places;
+    if (after.size() != before.size()) return false;
+    for (std::size_t i = 0; i < after.size(); ++i)
+      if (std::abs(after[i].rect.x - before[i].rect.x) > 0.01f ||
+          std::abs(after[i].rect.y - before[i].rect.y) > 0.01f ||
+          std::abs(after[i].rect.w - before[i].rect.w) > 0.01f ||
+          std::abs(after[i].rect.h - before[i].rect.h) > 0.01f)
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(frameUntil(backInPlace));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DevicesDialogScreenshotTest,
+    ::testing::ValuesIn(kScreensInLongLanguages),
+    [](const auto& info) { return caseName(info.param); });
+
+// The long texts at the first start of each screen, in the longest languages: the library's
+// column titles and filter hints between the decks, its status text beside three buttons, a
+// deck's load error with a long file name, and in the one window the playlist's buttons and its
+// status line after an import.
+class LongTextsScreenshotTest : public AppScreenshotTest,
+                                public ::testing::WithParamInterface<ScreenInLanguage> {};
+
+TEST_P(LongTextsScreenshotTest, StandWholeWhereTheyAreShown) {
+  const ScreenInLanguage& c = GetParam();
+  if (!startFirst(c.width, c.height, c.oneWindow)) return;
+  app->translator.setLanguage(c.language);
+  app->retitleWindows();
+  for (const char* name : {"Harbour Lights.wav", "Night Drive.wav", "Paper Moons.wav",
+                           "Saltwater.wav", "Velvet Static.wav", "Amber Road.wav"})
+    writeTrack(name, 5);
+  const std::vector<core::api::LibraryTrack> tracks = scanMusic(6);
+  ASSERT_EQ(tracks.size(), 6u);
+  std::filesystem::remove(tracks[5].path);
+  library->rescan();
+  ASSERT_TRUE(frameUntil([&] {
+    return library->status().missingCount == 1 && !library->status().scanning;
+  }));
+  LibraryView& libraryView = *app->libraryView;
+  ASSERT_TRUE(frameUntil([&] { return libraryView.list.rows.size() == 6; }));
+  libraryView.list.selection = 0;
+  libraryView.missingOnly = true;
+  ASSERT_TRUE(frameUntil([&] { return libraryView.list.rows.size() == 1; }));
+  libraryView.list.selection = 0;
+  libraryView.showNotice("library.notice.select_first");
+  ASSERT_FALSE(app->loadTrack(
+      deck(0), fileTrack(music() / "Velvet Static - A New Error in the Machine (Live at the "
+                                   "Closing Party 2019).flac")));
+  if (c.oneWindow) {
+    app->openTool(SdlApp::Tool::playlist);
+    ASSERT_NE(app->playlistView, nullptr);
+    // Shown first: an import that ends before the view's first look is not announced.
+    ASSERT_TRUE(frameUntil([&] { return app->playlistView->lastRevision.has_value(); }));
+    const std::filesystem::path m3u = dir.file("Friday Night.m3u");
+    std::ofstream(m3u) << "#EXTM3U\n"
+                       << tracks[0].path.string() << "\n"
+                       << (music() / "Unknown.wav").string() << "\n";
+    library->playlists().importM3u(m3u);
+    ASSERT_TRUE(frameUntil([&] { return app->playlistView->importSummary; }));
+  }
+  frames(3);
+  // The status text stands on a row of its own over the three buttons, the list above it.
+  EXPECT_LE(libraryView.list.rect.y + libraryView.list.rect.h, libraryView.statusTextRect.y);
+  EXPECT_LE(libraryView.statusTextRect.y + libraryView.statusTextRect.h,
+            libraryView.statusRect.y + libraryView.statusRect.h);
+  saveScreen("long_texts_" + caseName(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LongTextsScreenshotTest,
+    ::testing::ValuesIn(kScreensInLongLanguages),
+    [](const auto& info) { return caseName(info.param); });
+
+// A library that could not be opened: the reason on the first deck, the only window without a
+// library, on the common screens in both window modes, and in the longest languages.
 
 class LibraryFailureScreenshotTest : public AppScreenshotTest,
-                                     public ::testing::WithParamInterface<LibraryFailure> {};
+                                     public ::testing::WithParamInterface<ScreenInLanguage> {};
 
 TEST_P(LibraryFailureScreenshotTest, TheReasonStandsOnTheFirstDeck) {
-  const LibraryFailure& c = GetParam();
+  const ScreenInLanguage& c = GetParam();
   AppOptions options = withoutLibrary();
   options.layoutText = c.oneWindow ? oneWindowLayout(c.width, c.height) : "";
   options.managedDisplay = std::pair{c.width, c.height};
@@ -223,15 +362,15 @@ TEST_P(LibraryFailureScreenshotTest, TheReasonStandsOnTheFirstDeck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LibraryFailureScreenshotTest,
-                         ::testing::Values(LibraryFailure{1280, 720, false, Language::english},
-                                           LibraryFailure{1366, 768, false, Language::english},
-                                           LibraryFailure{1920, 1080, false, Language::english},
-                                           LibraryFailure{1280, 720, true, Language::english},
-                                           LibraryFailure{1366, 768, true, Language::english},
-                                           LibraryFailure{1920, 1080, true, Language::english},
-                                           LibraryFailure{1280, 720, true, Language::russian},
-                                           LibraryFailure{1280, 720, false, Language::german},
-                                           LibraryFailure{1280, 720, false, Language::french}),
+                         ::testing::Values(ScreenInLanguage{1280, 720, false, Language::english},
+                                           ScreenInLanguage{1366, 768, false, Language::english},
+                                           ScreenInLanguage{1920, 1080, false, Language::english},
+                                           ScreenInLanguage{1280, 720, true, Language::english},
+                                           ScreenInLanguage{1366, 768, true, Language::english},
+                                           ScreenInLanguage{1920, 1080, true, Language::english},
+                                           ScreenInLanguage{1280, 720, true, Language::russian},
+                                           ScreenInLanguage{1280, 720, false, Language::german},
+                                           ScreenInLanguage{1280, 720, false, Language::french}),
                          [](const auto& info) { return caseName(info.param); });
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/api/engine_command.h"
 #include "player_ui/sdl/dialogs/confirm_dialog.h"
 #include "player_ui/sdl/dialogs/devices_dialog.h"
+#include "player_ui/sdl/layout/default_arrangement.h"
 #include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/translations/translation_table.h"
 #include "player_ui/sdl/views/beat_view.h"
@@ -65,19 +66,18 @@ std::vector<std::string> literalPieces(std::string_view text) {
 
 class TextsFitTest : public AppTest {
  protected:
-  enum class Cuts : bool { problems, allowed };
-
   // Draws every window of the application as its frame does, through a canvas that notes cut
-  // texts; each problem is kept with the scene's name.
-  void check(const std::string& scene, Cuts cuts = Cuts::problems) {
+  // texts; each problem is kept with the scene's name. `mayBeCut` is a text drawn on its own that
+  // may be any length (a file's name), so that only it may be cut.
+  void check(const std::string& scene, std::string_view mayBeCut = {}) {
     for (const auto& window : app->windows) {
       SdlCanvas real(window->renderer.get(), *window->fonts, window->logos.get(), 1);
       window->fonts->setDisplayScale(1);
       window->fonts->setTextScale(1);
       zel::test::FitCheckCanvas canvas(real, window->contentRect());
       window->host.draw(canvas);
-      if (cuts == Cuts::problems)
-        for (const std::string& problem : canvas.problems)
+      for (const std::string& problem : canvas.problems)
+        if (mayBeCut.empty() || !problem.starts_with("\"" + std::string(mayBeCut) + "\" is cut"))
           problems_.push_back(std::string(languageCode(app->translator.language())) + ", " + scene +
                               ": " + problem);
       keepShown(canvas.texts);
@@ -114,6 +114,16 @@ class TextsFitTest : public AppTest {
     window.host.tooltipWidget = nullptr;
   }
 
+  // The window at the size, once its content has it.
+  void resizeWindow(AppWindow& window, float width, float height) {
+    SDL_SetWindowSize(window.window.get(), static_cast<int>(width), static_cast<int>(height));
+    ASSERT_TRUE(frameUntil([&] {
+      const Rect content = window.contentRect();
+      return content.w == width && content.h == height;
+    }));
+    frame();
+  }
+
   void setLanguage(Language language) {
     app->translator.setLanguage(language);
     app->retitleWindows();
@@ -140,6 +150,12 @@ class TextsFitTest : public AppTest {
 
   std::vector<std::string> problems_;
   std::set<std::string> shown_;  // every text drawn in the current language
+};
+
+// The library window of the first start on the laptop screens, between the decks.
+const std::vector<Placement> laptopLibraries = {
+    defaultWindowArrangement({0, 0, 1280, 720}, {}).library,
+    defaultWindowArrangement({0, 0, 1366, 768}, {}).library,
 };
 
 // Keys whose texts only the windowing system shows (the separate windows' title bars) or that
@@ -170,6 +186,11 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
   ASSERT_TRUE(frameUntil([&] { return app->libraryView->list.rows.size() == 2; }));
   const std::filesystem::path damaged = music() / "Broken Promise.mp3";
   std::ofstream(damaged) << "not audio at all";
+  const std::filesystem::path longDamaged =
+      music() / "Midnight Ferry Orchestra - Sky over the Harbour (Extended Club Remix) [Vinyl].mp3";
+  std::ofstream(longDamaged) << "not audio either";
+  const std::filesystem::path longGone =
+      music() / "Velvet Static - A New Error in the Machine (Live at the Closing Party 2019).flac";
   // A playlist with one of the tracks, and an imported one of which a track is not found.
   const std::filesystem::path m3u = dir.file("Friday Night.m3u");
   std::ofstream(m3u) << "#EXTM3U\n"
@@ -194,77 +215,109 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
     setLanguage(language);
     shown_.clear();
 
-    // The library: its menus one by one, the track's context menu, the status line's notices.
-    check("library");
-    for (std::uint64_t menu = 0; menu < libraryView.menuBar.menus.size(); ++menu) {
-      libraryView.menuBar.openMenu = menu;
+    // The library at its default size and at the laptop screens' widths, where it stands
+    // between the decks.
+    const auto checkLibrary = [&](const std::string& where) {
+      // The library: its menus one by one, the track's context menu, the status line's notices.
+      check(where + "library");
+      for (std::uint64_t menu = 0; menu < libraryView.menuBar.menus.size(); ++menu) {
+        libraryView.menuBar.openMenu = menu;
+        frame();
+        check(where + "menu " + std::to_string(menu));
+      }
+      libraryView.menuBar.close();
+      const auto row = libraryView.list.cellRect({0, TrackColumn::Artist});
+      if (!row) {
+        ADD_FAILURE() << where << "the library shows no row";
+        return;
+      }
+      libraryView.onContextClick({row->x + 10, row->y + row->h / 2});
       frame();
-      check("menu " + std::to_string(menu));
-    }
-    libraryView.menuBar.close();
-    const auto row = libraryView.list.cellRect({0, TrackColumn::Artist});
-    ASSERT_TRUE(row);
-    libraryView.onContextClick({row->x + 10, row->y + row->h / 2});
-    frame();
-    check("context menu");
-    libraryView.contextMenu.close();
-    for (const std::string_view key :
-         {"library.notice.select_first", "library.notice.all_playing",
-          "library.notice.player_playing", "library.notice.layout_saved",
-          "library.notice.layout_failed", "library.notice.layout_loaded",
-          "library.notice.layout_load_failed", "library.notice.next_start"}) {
-      libraryView.showNotice(key);
-      frame();
-      check(std::string(key));
-    }
-    libraryView.notice.key = {};
-    for (const std::string_view key : {"library.error.in_use", "library.error.year"}) {
-      libraryView.errorKey = key;
-      frame();
-      check(std::string(key));
-    }
-    libraryView.errorKey = {};
+      check(where + "context menu");
+      libraryView.contextMenu.close();
+      for (const std::string_view key :
+           {"library.notice.select_first", "library.notice.all_playing",
+            "library.notice.player_playing", "library.notice.layout_saved",
+            "library.notice.layout_failed", "library.notice.layout_loaded",
+            "library.notice.layout_load_failed", "library.notice.next_start"}) {
+        libraryView.showNotice(key);
+        frame();
+        check(where + std::string(key));
+      }
+      libraryView.notice.key = {};
+      for (const std::string_view key : {"library.error.in_use", "library.error.year"}) {
+        libraryView.errorKey = key;
+        frame();
+        check(where + std::string(key));
+      }
+      libraryView.errorKey = {};
 
-    // The status buttons: missing, the missing filter on with its remove button, the
-    // confirmation, add to playlist; then their labels at realistic counts.
-    libraryView.list.selection = 0;
-    libraryView.missingOnly = false;
-    frame();
-    check("missing");
-    libraryView.missingOnly = true;
-    frame();
-    check("missing only");
-    libraryView.removeConfirm.tap();
-    frame();
-    check("remove confirmation");
-    libraryView.searchField.text = "zzz";
-    frame();
-    check("filtered");
-    hover(libraryWindow, libraryView.clearFiltersButton,
-          zel::test::centreOf(libraryView.clearFiltersButton), "clear filters tooltip");
-    libraryView.searchField.text.clear();
-    for (const std::int64_t count : realisticCounts) {
-      const std::string at = " at " + std::to_string(count);
-      TextButton missing = libraryView.missingButton;
-      missing.setLabel(app->translator.tr("library.missing", {numberArg("count", count)}));
-      checkWidget(missing, libraryWindow, "missing button" + at);
-      TextButton remove = libraryView.removeMissingButton;
-      remove.setLabel(app->translator.tr("library.remove_confirm", {numberArg("count", count)}));
-      checkWidget(remove, libraryWindow, "remove button" + at);
+      // The status buttons: missing, the missing filter on with its remove button, the
+      // confirmation, add to playlist; then their labels at realistic counts.
+      libraryView.list.selection = 0;
+      libraryView.missingOnly = false;
+      frame();
+      check(where + "missing");
+      libraryView.missingOnly = true;
+      frame();
+      check(where + "missing only");
+      libraryView.removeConfirm.tap();
+      frame();
+      check(where + "remove confirmation");
+      libraryView.searchField.text = "zzz";
+      frame();
+      check(where + "filtered");
+      hover(libraryWindow, libraryView.clearFiltersButton,
+            zel::test::centreOf(libraryView.clearFiltersButton), where + "clear filters tooltip");
+      libraryView.searchField.text.clear();
+      for (const std::int64_t count : realisticCounts) {
+        const std::string at = " at " + std::to_string(count);
+        TextButton missing = libraryView.missingButton;
+        missing.setLabel(app->translator.tr("library.missing", {numberArg("count", count)}));
+        checkWidget(missing, libraryWindow, where + "missing button" + at);
+        TextButton remove = libraryView.removeMissingButton;
+        remove.setLabel(app->translator.tr("library.remove_confirm", {numberArg("count", count)}));
+        checkWidget(remove, libraryWindow, where + "remove button" + at);
+      }
+      libraryView.removeConfirm.disarm();
+      libraryView.missingOnly = false;
+      frame();
+
+      // The texts the status lines show only while the library works, in the longest line they
+      // make, in the library's and the playlist's status lines.
+      const std::string tracksText = app->translator.tr("tracks.count", {numberArg("count", 10000)});
+      const std::string working =
+          tracksText + " - " +
+          app->translator.tr(
+              "library.scanning",
+              {textArg("files", app->translator.tr("files.count", {numberArg("count", 10000)}))}) +
+          " - " + app->translator.tr("library.saving_tags") + " - " +
+          app->translator.tr("library.analyzing", {numberArg("count", 10000)});
+      libraryView.queryError = working.substr(tracksText.size() + 3);
+      frame();
+      check(where + "library status while working");
+      libraryView.queryError.clear();
+    };
+    checkLibrary("");
+    for (const Placement& laptop : laptopLibraries) {
+      const std::string where = std::to_string(laptop.w) + " x " + std::to_string(laptop.h) + " ";
+      resizeWindow(libraryWindow, laptop.w, laptop.h);
+      checkLibrary(where);
     }
-    libraryView.removeConfirm.disarm();
-    libraryView.missingOnly = false;
-    frame();
+    resizeWindow(libraryWindow, libraryArea.w, libraryArea.h);
 
     // The deck: its load errors, loaded, paused, cued, playing; every tooltip, at the widget and
-    // with the pointer at the window's right edge. A load error names the file, whose name may be
-    // any length: the info line shows what fits.
-    ASSERT_FALSE(app->loadTrack(deck, fileTrack(gone)));
-    frame();
-    check("deck file missing", Cuts::allowed);
-    ASSERT_FALSE(app->loadTrack(deck, fileTrack(damaged)));
-    frame();
-    check("deck cannot load", Cuts::allowed);
+    // with the pointer at the window's right edge. A load error names the file: a name of any
+    // length may be cut, the message's own words never are.
+    for (const auto& [file, scene] :
+         {std::pair{gone, "deck file missing"}, std::pair{damaged, "deck cannot load"},
+          std::pair{longGone, "deck long file missing"},
+          std::pair{longDamaged, "deck long cannot load"}}) {
+      ASSERT_FALSE(app->loadTrack(deck, fileTrack(file)));
+      frame();
+      const std::string name = file.filename().string();
+      check(scene, name.size() > 40 ? name : "");
+    }
     const auto showsState = [&](std::string_view key) {
       return frameUntil([&] { return deck.view->stateText() == app->translator.tr(key); });
     };
@@ -377,6 +430,12 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
     ASSERT_TRUE(frameUntil([&] { return playlistView.importSummary; }));
     frame();
     check("playlist imported");
+    // The longest line: another job still pending as the import's summary shows. A running
+    // library passes through that state too quickly for a frame to catch it every time.
+    core::api::LibraryStatus saving = library->status();
+    saving.pendingJobs = 1;
+    playlistView.updateStatusText(saving);
+    check("playlist imported while saving");
 
     // The crossfader's deck lists and the beat view's turn button.
     mixerView.sideADropDown.open = true;
@@ -391,20 +450,6 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
             "beats turn tooltip");
     }
 
-    // The texts the status lines show only while the library works, in the longest line they
-    // make, in the library's and the playlist's status lines.
-    const std::string tracksText = app->translator.tr("tracks.count", {numberArg("count", 10000)});
-    const std::string working =
-        tracksText + " - " +
-        app->translator.tr(
-            "library.scanning",
-            {textArg("files", app->translator.tr("files.count", {numberArg("count", 10000)}))}) +
-        " - " + app->translator.tr("library.saving_tags") + " - " +
-        app->translator.tr("library.analyzing", {numberArg("count", 10000)});
-    libraryView.queryError = working.substr(tracksText.size() + 3);
-    frame();
-    check("library status while working");
-    libraryView.queryError.clear();
     playlistView.errorText = app->translator.tr("playlist.saving");
     frame();
     check("playlist status while saving");
@@ -432,9 +477,9 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
   for (const std::string& problem : problems_) ADD_FAILURE() << problem;
 }
 
-// The one window with every tool open: the panes' titles and the Done button of arranging by
-// hand. (The panes' contents are the first test's; with every pane in one window they may be
-// smaller than their windows' default sizes.)
+// The one window with every tool open: the panes' titles, the Done button of arranging by hand
+// and the playlist's buttons, in the smallest pane that tool gets. (The rest of the panes'
+// contents is the first test's.)
 TEST_F(TextsFitTest, PaneTitlesAndArrangingFitInAnyLanguage) {
   if (!start(withLayout(oneWindowLayout(
           1600, 1000,
@@ -446,6 +491,13 @@ TEST_F(TextsFitTest, PaneTitlesAndArrangingFitInAnyLanguage) {
     SCOPED_TRACE(languageCode(language));
     setLanguage(language);
     std::set<std::string> texts;
+    ASSERT_NE(app->playlistView, nullptr);
+    PlaylistView& playlist = *app->playlistView;
+    for (const TextButton* button :
+         {&playlist.previousButton, &playlist.nextButton, &playlist.newButton,
+          &playlist.deleteButton, &playlist.importButton, &playlist.exportButton,
+          &playlist.upButton, &playlist.downButton, &playlist.removeButton})
+      if (!button->label.empty()) texts.insert(button->label);
     for (const std::string_view key : oneWindowOnly) {
       // The panes' titles leave out the program's name that begins every window title.
       std::string text = app->translator.tr(key, {textArg("number", "01")});

@@ -82,12 +82,14 @@ TEST(OneWindowArrangement, TilesThePanesOfTheCommonWindows) {
       {"1600 x 900 is too low for the band: the library stands between the players",
        {0, 0, 1600, 900},
        {2, true, true, true, false, false},
-       {{6, 6, 380, 544}, {1214, 6, 380, 544}},
-       // The middle takes what the players leave, 1588 - 12 - 760; the mixer keeps its height.
-       Rect{392, 6, 816, 310},
+       // The players leave the playlist under the last one its least height of 352: they are
+       // 888 - 6 - 352 = 530 high.
+       {{6, 6, 380 * 530.0f / 544, 530}, {1594 - 380 * 530.0f / 544, 6, 380 * 530.0f / 544, 530}},
+       // The middle takes what the players leave; the mixer keeps its height.
+       Rect{12 + 380 * 530.0f / 544, 6, 1588 - 12 - 760 * 530.0f / 544, 310},
        // Under the last player, down to the margin.
-       Rect{1214, 556, 380, 338},
-       Rect{392, 322, 816, 572},
+       Rect{1594 - 380 * 530.0f / 544, 542, 380 * 530.0f / 544, 352},
+       Rect{12 + 380 * 530.0f / 544, 322, 1588 - 12 - 760 * 530.0f / 544, 572},
        std::nullopt},
       {"1366 x 768: the players give the library its least width of 600",
        {0, 0, 1366, 768},
@@ -107,15 +109,18 @@ TEST(OneWindowArrangement, TilesThePanesOfTheCommonWindows) {
        std::nullopt,
        Rect{340, 252, 600, 462},
        Rect{6, 12 + 544 * 656.0f / 760, 328, 708 - 6 - 544 * 656.0f / 760}},
-      {"one player between the beat view and the playlist under it, which share its width",
-       // The players' room is what is left over the 150 kept for the panes under them.
+      {"one player: the beat view and the playlist would share its width, too narrow for the "
+       "playlist's buttons, so the band under the row holds them",
+       // The row takes half the height (350 / 544) and is centred; the band the 332 left, the
+       // playlist 40 % of it.
        {0, 0, 1000, 700},
        {1, false, true, true, true, true},
-       {{6, 6, 380 * 532.0f / 544, 532}},
+       {{6 + (988 - 610 * 350.0f / 544 - 6) / 2, 6, 380 * 350.0f / 544, 350}},
        std::nullopt,
-       Rect{6 + (380 * 532.0f / 544 - 6) / 2 + 6, 544, (380 * 532.0f / 544 - 6) / 2, 150},
-       Rect{12 + 380 * 532.0f / 544, 6, 988 - 6 - 380 * 532.0f / 544, 688},
-       Rect{6, 544, (380 * 532.0f / 544 - 6) / 2, 150}},
+       Rect{6 + 982 * 0.6f + 6, 362, 982 * 0.4f, 332},
+       Rect{6, 362, 982 * 0.6f, 332},
+       Rect{6 + (988 - 610 * 350.0f / 544 - 6) / 2 + 380 * 350.0f / 544 + 6, 6,
+            230 * 350.0f / 544, 350}},
       {"a third player shrinks the row to the width",
        {0, 0, 1280, 1200},
        {3, true, false, true, false, false},

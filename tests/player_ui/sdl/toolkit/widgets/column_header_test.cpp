@@ -183,18 +183,33 @@ TEST(ColumnHeader, DrawsTitlesAndTheSortArrow) {
   setDaylight(false);
 }
 
-// A narrow window cuts the sorted title; its arrow still stands after the whole title.
-TEST(ColumnHeader, ArrowFollowsTheFullTitleWhenTheTitleIsCut) {
-  ColumnHeader header;
-  header.rect = {0, 0, 400, 30};     // the artist column is 100 wide: room 62 for the title
-  header.titles[0] = "Interpretin";  // 88 units
-  RecordingCanvas canvas;
-  header.draw(canvas);
-  const DrawCall title = canvas.ofKind(CallKind::TextFitted)[0];
-  EXPECT_FLOAT_EQ(title.maxWidth, 62);
-  const auto arrows = canvas.ofKind(CallKind::FillTriangle);
-  ASSERT_EQ(arrows.size(), 1u);
-  EXPECT_FLOAT_EQ(arrows[0].points[0].x, 10 + 88 + 5);
+// A narrow window: the sorted title too long for its room (62 in the 100-wide artist column)
+// comes to 3 units from the next column and is drawn smaller, down to 70 %; one too long even so
+// is cut there. Its arrow stands after the whole title as drawn.
+TEST(ColumnHeader, ALongTitleIsDrawnSmallerBeforeItIsCut) {
+  const struct {
+    std::string title;
+    float scale;
+  } cases[] = {
+      {"Artiste", 1},           // 56 units: fits as it is
+      {"Interpretin", 0.75f},   // 88 units: 66 at 75 %
+      {"Interpretinnen", 0.7f}, // 112 units: 78.4 at the least size, still cut
+  };
+  for (const auto& c : cases) {
+    ColumnHeader header;
+    header.rect = {0, 0, 400, 30};
+    header.titles[0] = c.title;
+    RecordingCanvas canvas;
+    header.draw(canvas);
+    const DrawCall title = canvas.ofKind(CallKind::TextFitted)[0];
+    const float width = 8 * static_cast<float>(c.title.size()) * c.scale;
+    EXPECT_FLOAT_EQ(title.maxWidth, c.scale < 1 ? 69 : 62) << c.title;
+    EXPECT_FLOAT_EQ(canvas.ofKind(CallKind::TextScale).at(0).factor, c.scale < 1 ? c.scale : 1)
+        << c.title;
+    const auto arrows = canvas.ofKind(CallKind::FillTriangle);
+    ASSERT_EQ(arrows.size(), 1u) << c.title;
+    EXPECT_FLOAT_EQ(arrows[0].points[0].x, 10 + width + 5) << c.title;
+  }
 }
 
 }  // namespace

@@ -151,7 +151,9 @@ TEST(TextField, DrawsBorderTextAndCaret) {
     const std::vector<DrawCall> texts = canvas.ofKind(CallKind::TextFitted);
     ASSERT_EQ(texts.size(), 1u) << c.name;
     EXPECT_EQ(texts[0].points[0], (Point{22, 32})) << c.name;
-    EXPECT_EQ(texts[0].maxWidth, 174) << c.name;
+    // A placeholder has no caret after it: its room is the inner width less the inset on
+    // either side.
+    EXPECT_EQ(texts[0].maxWidth, c.placeholderShown ? 176 : 174) << c.name;
     EXPECT_EQ(texts[0].text, c.placeholderShown ? "Artist" : c.text) << c.name;
     EXPECT_EQ(texts[0].color, c.placeholderShown ? colours.hintText : colours.text) << c.name;
 
