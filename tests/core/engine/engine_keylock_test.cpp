@@ -156,9 +156,9 @@ TEST(EngineKeylock, DecksStartedAndSoughtTogetherSoundAsEachAlone) {
 TEST(EngineKeylock, AKeylockedDeckStillMovesToAStreamedTracksFirstSound) {
   zel::test::TempDir dir;
   constexpr std::uint64_t silentFrames = 240000;
-  const std::filesystem::path path =
-      writeTrack(dir, "late", zel::test::concat(zel::test::silence(silentFrames, rate), zel::test::tone(rate, 440, 0.5f, rate)),
-                 zel::test::AudioFileType::wav);
+  const zel::test::TestAudio late =
+      zel::test::concat(zel::test::silence(silentFrames, rate), zel::test::tone(rate, 440, 0.5f, rate));
+  const std::filesystem::path path = writeTrack(dir, "late", late, zel::test::AudioFileType::wav);
   // A tone starts at phase 0, so its first audible frame is the one after its first.
   const double firstSound = secondsOf(silentFrames + 1);
   const decode::SourceOptions streamed{.sampleRate = rate, .maxMemoryFrames = 0, .streamRingFrames = rate};
@@ -182,7 +182,7 @@ TEST(EngineKeylock, AKeylockedDeckStillMovesToAStreamedTracksFirstSound) {
     for (int i = 0; i < 20; ++i) k.callback();
     if (!keylockFirst) k.send(api::KeylockCommand{deck, true});
     for (int i = 0; i < 20; ++i) k.callback();
-    ASSERT_TRUE(k.engine.deckStatus(deck)->read().keylock);
+    EXPECT_TRUE(k.engine.deckStatus(deck)->read().keylock);  // the gate must open before any return
 
     gate.release();
     api::DeckStatus status;
