@@ -2,8 +2,12 @@
 // the frames of the program at work, with two decks playing and a library of 10,000 tracks in
 // its window, with the resident memory after each. Start-up and the frames run as the program
 // runs them (start-up's own code, the application object's step), on SDL's dummy audio driver
-// and the display the program is given; the loop's pacing sleep is left out, so a frame's figure
-// is its work. Goal: start-up under 1 s, every frame within a 60 Hz frame (16.7 ms).
+// and the display the program is given. Without vsync the frames keep the pace of a 60 Hz frame,
+// as the program's own sleep keeps it, but the sleep is not counted: a frame's figure is its work
+// on content that moves as fast as it does on screen. The frames are measured twice in one run: on the machine as it is, and while as
+// many busy processes as the machine has processors compete with the program, as a parallel
+// build makes them. Goal: start-up under 1 s, every frame within a 60 Hz frame (16.7 ms), also
+// on the busy machine.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/default/bench/program/zel_program_bench [tracks]
 
@@ -17,8 +21,10 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/support/busy_load.h"
 #include "bench/support/frame_figures.h"
 #include "core/api/engine_command.h"
 #include "core/library/database.h"
@@ -97,11 +103,19 @@ void fillLibrary(const std::filesystem::path& file, const std::filesystem::path&
   check(db.connection().exec("COMMIT"));
 }
 
+// The frames of one state of the machine.
+struct FrameRun {
+  bench::FrameFigures paced;    // as the program runs them, with its vsync window
+  bench::FrameFigures unpaced;  // vsync off everywhere, 60 frames a second: the frame's own work
+  double loadAverage = 0;       // the kernel's one-minute figure before the frames
+};
+
 struct Run {
   double startupMs = 0;     // command line to the first frame drawn and presented
   double startupMiB = 0;
-  bench::FrameFigures frames;         // as the program runs them, with its vsync window
-  bench::FrameFigures unpacedFrames;  // the same with vsync off everywhere: the frame's own work
+  FrameRun quiet;   // the machine as it is
+  FrameRun loaded;  // with one more busy process per processor
+  std::size_t busyProcesses = 0;
   double runningMiB = 0;
   std::size_t windows = 0;
   std::string renderer;  // SDL's renderer of the first window
@@ -129,22 +143,39 @@ std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point 
   for (const auto& deck : app.deckWindows) app.core.commandRing()->push(core::api::PlayCommand{deck->deck});
   // Settle: the decks start, the library's first query and the waveforms come in.
   for (int i = 0; i < 60; ++i) app.step();
-  const auto frames = [&]() -> std::expected<bench::FrameFigures, std::string> {
+  const auto frames = [&](bool sleepBetween) -> std::expected<bench::FrameFigures, std::string> {
     std::vector<double> times;
     for (int i = 0; i < measuredFrames; ++i) {
       const auto start = Clock::now();
       if (!app.step()) return std::unexpected(std::string("the program ended during the frames"));
       times.push_back(msSince(start));
+      if (sleepBetween)
+        std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / 60));
     }
     return bench::frameFiguresOf(times);
   };
-  const auto paced = frames();
-  if (!paced) return std::unexpected(paced.error());
-  run.frames = *paced;
-  for (const auto& window : app.windows) window->setVsync(false);
-  const auto unpaced = frames();
-  if (!unpaced) return std::unexpected(unpaced.error());
-  run.unpacedFrames = *unpaced;
+  AppWindow* vsyncWindow = nullptr;
+  for (const auto& window : app.windows)
+    if (window->usesVsync) vsyncWindow = window.get();
+  // With the program's vsync, then without it anywhere.
+  const auto bothWays = [&](FrameRun& into) -> std::expected<void, std::string> {
+    into.loadAverage = bench::loadAverage();
+    for (const auto& window : app.windows) window->setVsync(window.get() == vsyncWindow);
+    const auto paced = frames(false);
+    if (!paced) return std::unexpected(paced.error());
+    into.paced = *paced;
+    for (const auto& window : app.windows) window->setVsync(false);
+    const auto unpaced = frames(true);
+    if (!unpaced) return std::unexpected(unpaced.error());
+    into.unpaced = *unpaced;
+    return {};
+  };
+  if (auto quiet = bothWays(run.quiet); !quiet) return quiet;
+  {
+    const bench::BusyLoad load;
+    run.busyProcesses = load.processes();
+    if (auto loaded = bothWays(run.loaded); !loaded) return loaded;
+  }
   run.runningMiB = residentMiB();
   for (const auto& deck : app.deckWindows) app.core.commandRing()->push(core::api::PauseCommand{deck->deck});
   app.step();
@@ -173,9 +204,9 @@ int main(int argc, char** argv) {
   Run run;
   const auto started = Clock::now();
   const std::vector<std::string> arguments = {first.string()};
-  const int code = runProgram(arguments, std::cout, std::cerr, [&](ProgramParts& parts) {
-    return measure(parts, started, second, run);
-  });
+  const int code = runProgram(
+      arguments, std::cout, std::cerr, [&](ProgramParts& parts) { return measure(parts, started, second, run); },
+      [](const std::string&) {});  // a failure is on the error stream
   SDL_Quit();
   if (code != 0) return code;
 
@@ -190,8 +221,15 @@ int main(int argc, char** argv) {
                 f.medianMs / zel::bench::kFrameMs, f.p95Ms / zel::bench::kFrameMs,
                 f.slowestMs / zel::bench::kFrameMs);
   };
-  printFrames("frames with the program's vsync:", run.frames);
-  printFrames("frames with vsync off:", run.unpacedFrames);
+  const auto printRun = [&](const char* state, const FrameRun& frames) {
+    std::printf("%s (load average %.1f before the frames):\n", state, frames.loadAverage);
+    printFrames("  frames with the program's vsync:", frames.paced);
+    printFrames("  frames with vsync off:", frames.unpaced);
+  };
+  printRun("the machine as it is", run.quiet);
+  const std::string loaded =
+      "with " + std::to_string(run.busyProcesses) + " busy processes, one per processor";
+  printRun(loaded.c_str(), run.loaded);
   std::printf("resident memory while playing       %6.1f MiB\n", run.runningMiB);
   return 0;
 }

@@ -1,14 +1,19 @@
 #pragma once
 
 // What a window draws with, without a window: SDL's software renderer into a surface, blending as
-// a window does, and the program's font set. Benchmarks draw a frame with canvas().
+// a window does, and the program's font set. Benchmarks draw a frame with canvas(), or as a
+// window draws its frames, recorded and drawn over the window's face, with windowFrame().
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
+#include "player_ui/sdl/toolkit/draw/face_cache.h"
+#include "player_ui/sdl/toolkit/draw/frame_recorder.h"
+#include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/text/font_set.h"
 
@@ -27,8 +32,12 @@ class SoftwareWindow {
       std::abort();
     }
     fonts_ = std::move(*fonts);
+    face_ = std::make_unique<player_ui::sdl::FaceCache>(renderer_);
+    width_ = width;
+    height_ = height;
   }
   ~SoftwareWindow() {
+    face_.reset();
     fonts_.reset();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
@@ -41,10 +50,25 @@ class SoftwareWindow {
   }
   player_ui::sdl::FontSet& fonts() { return *fonts_; }
 
+  // A frame as an application window draws it: the window's clear, then `draw`, recorded and
+  // drawn over the window's face. Every frame is drawn, also one the window would leave as it is
+  // because it shows it already: benchmarks run faster than what they show moves.
+  void windowFrame(const std::function<void(player_ui::sdl::Canvas&)>& draw) {
+    using namespace player_ui::sdl;
+    fonts_->setTextScale(1);
+    FrameRecorder frame(*fonts_, 1, width_, height_);
+    frame.clear(palette().background);
+    draw(frame);
+    face_->draw(std::move(frame.commands()), *fonts_, nullptr, 1, false);
+  }
+
  private:
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<player_ui::sdl::FontSet> fonts_;
+  std::unique_ptr<player_ui::sdl::FaceCache> face_;
+  int width_ = 0;
+  int height_ = 0;
 };
 
 }  // namespace zel::bench

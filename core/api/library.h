@@ -35,7 +35,8 @@ class Library {
   virtual void setCuePoint(std::int64_t trackId, std::optional<double> seconds) = 0;
   // Queues the track's analysis at the front (a track loaded into a deck) unless it is analysed.
   virtual void analyze(std::int64_t trackId) = 0;
-  // Queues every track neither analysed nor missing, at the back.
+  // Queues every track neither analysed nor missing, at the back. A queued change itself: reading
+  // a large library takes longer than a frame.
   virtual void analyzeAll() = 0;
   // Reads the track's file again, drops its analysis and queues a new one at the front.
   virtual void rescanTrack(std::int64_t trackId) = 0;

@@ -42,6 +42,9 @@ std::optional<std::size_t> MidiTranslator::findControl(std::uint8_t type, std::i
 }
 
 std::optional<ControllerEvent> MidiTranslator::translate(const MidiMessage& message) {
+  // Data bytes are 7 bits. A MIDI layer that hands over raw bytes may pass on one of 0x80 or
+  // above, which would give values past their ranges (a fader at 2.0): such a message is not MIDI.
+  if (message.data1 >= 0x80 || message.data2 >= 0x80) return std::nullopt;
   const std::uint8_t kind = message.status & 0xF0;
   if (kind != 0x80 && kind != 0x90 && kind != 0xB0) return std::nullopt;
   const std::uint8_t type = kind == 0xB0 ? controlChangeType : noteType;

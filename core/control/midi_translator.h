@@ -20,7 +20,7 @@ class MidiTranslator {
  public:
   explicit MidiTranslator(Mapping mapping);
 
-  // At most one event per message.
+  // At most one event per message; none for a message with a data byte of 0x80 or above.
   std::optional<api::ControllerEvent> translate(const MidiMessage& message);
 
   // The releases of every held button but shift, in message-key order, for a connection that

@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <unordered_set>
 
 namespace zel::core::library {
 
@@ -24,6 +25,8 @@ class AnalysisQueue {
  public:
   // Queues the track at the front or the back. A track already queued keeps its path and place,
   // except that `front` moves it to the front. True when the analysis thread must be woken.
+  // Queueing at the back takes constant time, so that analysing a whole library of queued tracks
+  // again costs no more than the first time.
   bool enqueue(AnalysisJob job, bool front);
 
   bool empty() const { return waiting_.empty(); }
@@ -38,6 +41,7 @@ class AnalysisQueue {
 
  private:
   std::deque<AnalysisJob> waiting_;
+  std::unordered_set<std::int64_t> waitingIds_;  // the track ids in waiting_
   std::int64_t current_ = 0;             // track id being analysed, 0 when none
   std::optional<AnalysisJob> askedAgain_;  // the running track, asked for again meanwhile
   bool askedAgainFront_ = false;

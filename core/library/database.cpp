@@ -144,6 +144,24 @@ std::expected<std::optional<FileInfo>, std::string> Database::fileState(const st
   return state;
 }
 
+std::expected<StoredFiles, std::string> Database::storedFiles() {
+  // The rows in the table's order: reading the table straight through takes a third of the time
+  // of a walk of the path index, which looks up each row from there.
+  auto statement = connection_->prepare("SELECT id, path, modified, size, missing FROM tracks");
+  if (!statement) return std::unexpected(statement.error());
+  StoredFiles files;
+  for (;;) {
+    const auto row = statement->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) break;
+    files.add(statement->columnText(1), {statement->columnInt64(0),
+                                         FileInfo{statement->columnInt64(2), statement->columnInt64(3)},
+                                         statement->columnInt64(4) != 0});
+  }
+  files.finish();
+  return files;
+}
+
 std::expected<void, std::string> Database::upsertTrack(const std::filesystem::path& path, const FileInfo& file,
                                                        const TrackTags& tags, Analysis analysis) {
   const auto text = pathToUtf8(path);
@@ -243,6 +261,15 @@ std::expected<std::vector<api::LibraryTrack>, std::string> Database::query(const
 
 std::expected<std::vector<TrackFile>, std::string> Database::trackFiles() {
   return collectTrackFiles(tracks_.trackFiles);
+}
+
+std::expected<std::vector<TrackFile>, std::string> Database::trackFilesBut(const TrackIdSet& found) {
+  auto statement =
+      connection_->prepare("SELECT id, path, missing FROM tracks WHERE missing = 1 OR NOT in_track_ids(id, ?)");
+  if (!statement) return std::unexpected(statement.error());
+  // The set outlives the statement, which only this call runs.
+  statement->bindPointer(1, const_cast<TrackIdSet*>(&found), TrackIdSet::pointerType);
+  return collectTrackFiles(*statement);
 }
 
 std::expected<void, std::string> Database::setMissing(std::int64_t id, bool missing) {

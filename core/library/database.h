@@ -24,7 +24,9 @@
 #include "core/library/fold_text.h"
 #include "core/library/playlist_store.h"
 #include "core/library/statement.h"
+#include "core/library/stored_files.h"
 #include "core/library/track_file.h"
+#include "core/library/track_set.h"
 #include "core/library/track_tags.h"
 
 namespace zel::core::library {
@@ -75,6 +77,8 @@ class Database {
 
   // The stored state of the file's track row; none when the path is not stored.
   std::expected<std::optional<FileInfo>, std::string> fileState(const std::filesystem::path& path);
+  // The stored state of every track, in one query.
+  std::expected<StoredFiles, std::string> storedFiles();
   // Inserts the track, or updates the row of its path keeping id, missing flag and cue point.
   // One change: on failure the row and its waveform stay as they were.
   std::expected<void, std::string> upsertTrack(const std::filesystem::path& path, const FileInfo& file,
@@ -94,6 +98,9 @@ class Database {
 
   // The missing check.
   std::expected<std::vector<TrackFile>, std::string> trackFiles();
+  // The tracks that are not in `found`, and the missing ones: all but the present tracks whose
+  // files a scan has just found, which need neither a look nor a change.
+  std::expected<std::vector<TrackFile>, std::string> trackFilesBut(const TrackIdSet& found);
   std::expected<void, std::string> setMissing(std::int64_t id, bool missing);
   // Removes the missing tracks with their waveforms and playlist entries.
   std::expected<void, std::string> deleteMissing();

@@ -8,9 +8,10 @@
 #include <optional>
 #include <system_error>
 
-#include "core/api/regular_file.h"
 #include "core/library/file_info.h"
+#include "core/library/folder_walk.h"
 #include "core/library/path_text.h"
+#include "core/library/track_set.h"
 #include "core/library/write_transaction.h"
 
 namespace zel::core::library {
@@ -45,37 +46,84 @@ std::expected<void, std::string> nextBatchFile(Database& writer, int& count) {
   return beginWrite(connection);
 }
 
+// Reads the file into its row unless its stored state is the same: an unchanged file is neither
+// read nor written.
+std::expected<void, std::string> bringInLine(const fs::path& path, const FileInfo& file,
+                                             const std::optional<FileInfo>& stored, Database& writer,
+                                             const TagReader& tagReader, ScanCounters counters) {
+  if (stored && *stored == file) return {};
+  if (auto written = writer.upsertTrack(path, file, tagReader(path), Analysis::drop); !written) return written;
+  counters.updatedFiles.fetch_add(1);
+  return {};
+}
+
+// One audio file of the walk, whose state the walk has looked at; a stored track found is
+// `present` for the missing check.
+std::expected<void, std::string> scanWalkedFile(std::string_view path, const FileInfo& file,
+                                                const StoredFiles& stored, Database& writer,
+                                                const TagReader& tagReader, ScanCounters counters,
+                                                std::vector<std::int64_t>& present) {
+  counters.scannedFiles.fetch_add(1);
+  const StoredFiles::Track* track = stored.find(path);
+  if (track != nullptr) present.push_back(track->id);
+  // The stored states were read before the walk, and the jobs run between two files may have
+  // changed a row since: a tag edit or a single rescan reads the file again, the removal of the
+  // missing tracks deletes rows. No job makes a row's state equal to a file that it does not
+  // describe, so an equal state proves the file unchanged, unless the track was missing (and so
+  // may be gone now). Every other file is asked of its row as it is now.
+  if (track != nullptr && !track->missing && track->file == file) return {};
+  const fs::path filePath(path);
+  const auto current = writer.fileState(filePath);
+  if (!current) return std::unexpected(current.error());
+  return bringInLine(filePath, file, *current, writer, tagReader, counters);
+}
+
+// What the walk of the folders gathers besides its first message.
+struct Walked {
+  FirstMessage first;
+  std::vector<fs::path> unlisted;
+  std::vector<std::int64_t> present;
+  int count = 0;  // files in the open batch after its first
+};
+
+// The extension rules of path::extension on a file name's bytes: none for a name whose only dot
+// is its first character (".mp3"), nor for "." and "..". Bytes that are not UTF-8 never equal an
+// extension, so the name needs no conversion.
+bool isAudioName(std::string_view name) {
+  if (name == "." || name == "..") return false;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  std::string lower(name.substr(dot));
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return std::find(audioExtensions.begin(), audioExtensions.end(), lower) != audioExtensions.end();
+}
+
 // Walks one folder; false when the walk must end (a batch could not be committed or begun).
-bool scanFolder(const fs::path& folder, Database& writer, const TagReader& tagReader, ScanCounters counters,
-                const std::atomic<bool>& stop, const ScanHook& hook, int& count, FirstMessage& first,
-                std::vector<fs::path>& unlisted) {
-  const auto cannotRead = [&](const std::error_code& error) {
-    first.record(cannotReadFolder(folder, error));
-    unlisted.push_back(folder);
-  };
-  std::error_code error;
-  fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
-  if (error) {
-    cannotRead(error);
-    return true;
-  }
-  for (const fs::recursive_directory_iterator end; walk != end && !stop; walk.increment(error)) {
-    if (error) {
-      cannotRead(error);
-      return true;
-    }
-    const fs::path& path = walk->path();
-    if (!api::isRegularFile(path) || !isAudioFile(path)) continue;
-    if (auto batch = nextBatchFile(writer, count); !batch) {
-      first.record(batch.error());
+bool scanFolder(const fs::path& folder, const StoredFiles& stored, Database& writer, const TagReader& tagReader,
+                ScanCounters counters, const std::atomic<bool>& stop, const ScanHook& hook, Walked& walked) {
+  bool batchFailed = false;
+  const std::error_code error = walkFolder(folder, stop, [&](const WalkedEntry& entry) {
+    if (!isAudioName(entry.name)) return true;
+    // The one look at the file: whether it is a regular file (links followed), and its state.
+    const FileLook look = lookAtFile(entry.folderDescriptor, entry.name);
+    if (look.type != fs::file_type::regular) return true;
+    if (auto batch = nextBatchFile(writer, walked.count); !batch) {
+      walked.first.record(batch.error());
+      batchFailed = true;
       return false;
     }
-    if (auto scanned = scanFile(path, writer, tagReader, counters); !scanned) first.record(scanned.error());
+    if (auto scanned = scanWalkedFile(entry.path, look.info, stored, writer, tagReader, counters, walked.present);
+        !scanned)
+      walked.first.record(scanned.error());
     hook();
+    return true;
+  });
+  if (error) {
+    walked.first.record(cannotReadFolder(folder, error));
+    walked.unlisted.push_back(folder);
   }
-  // The increment that ended the walk may have failed too.
-  if (error) cannotRead(error);
-  return true;
+  return !batchFailed;
 }
 
 // Whether a folder's entries can be read now: it exists, is a folder and can be opened.
@@ -125,25 +173,26 @@ class ReachableFolders {
 // The file's state for the missing check: absent when nothing is there or it is no regular file
 // (links followed); none when it cannot be told (an I/O error, a folder that may not be read).
 std::optional<bool> isAbsent(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (status.type() == fs::file_type::not_found) return true;
-  if (error) return std::nullopt;
-  return status.type() != fs::file_type::regular;
+  const FileLook look = lookAtFile(path);
+  if (look.type == fs::file_type::none) return std::nullopt;
+  return look.type != fs::file_type::regular;
+}
+
+// The stored tracks whose files the walk found.
+TrackIdSet foundTracks(const std::vector<std::int64_t>& ids) {
+  if (ids.empty()) return TrackIdSet(1, 0);  // a first id above the last keeps an empty list
+  const auto [first, last] = std::minmax_element(ids.begin(), ids.end());
+  TrackIdSet found(*first, *last);
+  for (const std::int64_t id : ids) found.add(id);
+  found.finish();
+  return found;
 }
 
 }  // namespace
 
 bool isAudioFile(const fs::path& path) {
-  // extension() has none for a name whose only dot is its first character (".mp3").
-  const auto extension = pathToUtf8(path.filename().extension());
-  if (!extension) return false;
-  std::string lower = *extension;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  for (const std::string_view audio : audioExtensions)
-    if (lower == audio) return true;
-  return false;
+  const std::string_view native = path.native();
+  return isAudioName(native.substr(native.rfind('/') + 1));
 }
 
 std::expected<void, std::string> scanFile(const fs::path& path, Database& writer, const TagReader& tagReader,
@@ -153,35 +202,40 @@ std::expected<void, std::string> scanFile(const fs::path& path, Database& writer
   if (!file) return std::unexpected(file.error());
   const auto stored = writer.fileState(path);
   if (!stored) return std::unexpected(stored.error());
-  if (*stored && (*stored)->modified == file->modified && (*stored)->size == file->size) return {};
-  if (auto written = writer.upsertTrack(path, *file, tagReader(path), Analysis::drop); !written) return written;
-  counters.updatedFiles.fetch_add(1);
-  return {};
+  return bringInLine(path, *file, *stored, writer, tagReader, counters);
 }
 
 ScanOutcome scanFolders(const std::vector<fs::path>& folders, Database& writer, const TagReader& tagReader,
                         ScanCounters counters, const std::atomic<bool>& stop, const ScanHook& hook) {
-  FirstMessage first;
-  std::vector<fs::path> unlisted;
-  int count = 0;  // files in the open batch after its first
+  Walked walked;
+  const auto outcome = [&] {
+    return ScanOutcome{walked.first.text, std::move(walked.unlisted), std::move(walked.present)};
+  };
+  // Without the stored states every file would count as new: the folders wait for the next scan,
+  // and their tracks are judged by the missing check on their own.
+  const auto stored = writer.storedFiles();
+  if (!stored) {
+    walked.first.record(stored.error());
+    return outcome();
+  }
   for (const fs::path& folder : folders) {
     if (stop) break;
-    if (!scanFolder(folder, writer, tagReader, counters, stop, hook, count, first, unlisted))
-      return {first.text, unlisted};
+    if (!scanFolder(folder, *stored, writer, tagReader, counters, stop, hook, walked)) return outcome();
   }
   if (writer.connection().inTransaction()) {
-    if (auto committed = commitWrite(writer.connection()); !committed) first.record(committed.error());
+    if (auto committed = commitWrite(writer.connection()); !committed) walked.first.record(committed.error());
   }
-  return {first.text, unlisted};
+  return outcome();
 }
 
-std::string markMissing(Database& writer, const std::atomic<bool>& stop, const std::vector<fs::path>& unlisted,
+std::string markMissing(Database& writer, const std::atomic<bool>& stop, const ScanOutcome& walked,
                         const ScanHook& hook) {
   const auto folders = writer.folders();
   if (!folders) return folders.error();
-  const auto tracks = writer.trackFiles();
+  const TrackIdSet found = foundTracks(walked.present);
+  const auto tracks = writer.trackFilesBut(found);
   if (!tracks) return tracks.error();
-  ReachableFolders reachable(*folders, unlisted);
+  ReachableFolders reachable(*folders, walked.unlisted);
   DatabaseConnection& connection = writer.connection();
   FirstMessage first;
   std::size_t checked = 0;
@@ -194,7 +248,10 @@ std::string markMissing(Database& writer, const std::atomic<bool>& stop, const s
         return first.text;
       }
     }
-    const std::optional<bool> absent = reachable.judges(track.path) ? isAbsent(track.path) : std::nullopt;
+    // A file the walk has just found is there; only the others are looked at.
+    const std::optional<bool> absent = found.contains(track.id)       ? std::optional(false)
+                                       : reachable.judges(track.path) ? isAbsent(track.path)
+                                                                      : std::nullopt;
     if (absent && *absent != track.missing) {
       if (!connection.inTransaction()) {
         if (auto begun = beginWrite(connection); !begun) {

@@ -3,6 +3,11 @@
 // The folder scan: walks the music folders, reads the tags of every new or changed audio file
 // into its track row, then marks each track missing or present by whether its file exists.
 // Runs on the library's worker thread with the writer Database, in transactions of 100 files.
+//
+// A rescan of an unchanged library is what a DJ waits for at every start, so an unchanged file
+// costs one look at the file system, relative to its open folder, and no query of its own: the
+// stored states of the tracks are read in one query before the walk, and the missing check takes
+// the files that the walk found as present without looking at them again.
 
 #include <array>
 #include <atomic>
@@ -48,20 +53,23 @@ std::expected<void, std::string> scanFile(const std::filesystem::path& path, Dat
 struct ScanOutcome {
   std::string firstMessage;                    // empty when none
   std::vector<std::filesystem::path> unlisted; // folders that could not be listed to their end
+  std::vector<std::int64_t> present;           // ids of the stored tracks whose files the walk found
 };
 
 // Walks every folder recursively (directory links are not followed, folders that may not be
-// entered are skipped) and scans each audio file. A folder that cannot be read is left with
+// entered are skipped) and scans each audio file, looking at each once; the stored states of
+// the tracks are asked of the database once, before the first folder. A folder that cannot be read is left with
 // "cannot read folder <folder>: <reason>" and counted as unlisted; a file that fails is skipped;
 // a failed BEGIN or COMMIT of a batch ends the walk at once.
 ScanOutcome scanFolders(const std::vector<std::filesystem::path>& folders, Database& writer,
                         const TagReader& tagReader, ScanCounters counters, const std::atomic<bool>& stop,
                         const ScanHook& hook);
 
-// Marks every track missing whose file is not there, and present again when it is. A track is
-// only judged when its folder can be listed: a music folder that holds it, or for a track outside
-// them (added by a playlist) the folder of its file. A folder that is itself gone or unreadable,
-// as an unplugged drive or an unmounted share is, or that the walk could not list (`unlisted`),
+// Marks every track missing whose file is not there, and present again when it is. A track whose
+// file the walk found (`walked.present`) is there without another look. Any other track is only
+// judged when its folder can be listed: a music folder that holds it, or for a track outside them
+// (added by a playlist) the folder of its file. A folder that is itself gone or unreadable, as an
+// unplugged drive or an unmounted share is, or that the walk could not list (`walked.unlisted`),
 // leaves its tracks as they were, so that a removal of the missing tracks cannot take them. A
 // file that cannot be looked at for another reason (an I/O error) keeps its flag too.
 //
@@ -69,7 +77,7 @@ ScanOutcome scanFolders(const std::vector<std::filesystem::path>& folders, Datab
 // batch that changes something, and the hook is called after every track as in the walk, so
 // that the jobs and folder inserts of the user interface never wait for the whole check. The
 // flags changed before a failure or a stop are committed. The first message, empty when none.
-std::string markMissing(Database& writer, const std::atomic<bool>& stop,
-                        const std::vector<std::filesystem::path>& unlisted, const ScanHook& hook);
+std::string markMissing(Database& writer, const std::atomic<bool>& stop, const ScanOutcome& walked,
+                        const ScanHook& hook);
 
 }  // namespace zel::core::library

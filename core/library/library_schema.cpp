@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace zel::core::library {
 namespace {
@@ -141,9 +142,36 @@ std::expected<void, std::string> upgrade(DatabaseConnection& connection, std::in
   return connection.exec(text + "PRAGMA user_version = " + std::to_string(schemaVersion) + ";");
 }
 
+// The integer in the first column of the query's first row; 0 without a row.
+std::expected<std::int64_t, std::string> readCount(DatabaseConnection& connection, std::string_view sql) {
+  auto statement = connection.prepare(sql);
+  if (!statement) return std::unexpected(statement.error());
+  const auto row = statement->step();
+  if (!row) return std::unexpected(row.error());
+  return *row ? statement->columnInt64(0) : 0;
+}
+
+// Whether the file holds another program's schema instead of a library: a file of version 0 with
+// anything in it (this program writes its schema and its version in one transaction), or a file
+// of another version without a tracks table. Such a file is somebody's data; it must not be
+// written into, nor called a library of another version.
+std::expected<bool, std::string> isForeign(DatabaseConnection& connection, std::int64_t version) {
+  const auto objects =
+      version == 0 ? readCount(connection, "SELECT count(*) FROM sqlite_schema")
+                   : readCount(connection, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'tracks'");
+  if (!objects) return std::unexpected(objects.error());
+  return version == 0 ? *objects > 0 : *objects == 0;
+}
+
 std::expected<void, std::string> checkOrCreate(DatabaseConnection& connection) {
   const auto version = readUserVersion(connection);
   if (!version) return std::unexpected(version.error());
+  const auto foreign = isForeign(connection, *version);
+  if (!foreign) return std::unexpected(foreign.error());
+  if (*foreign)
+    return std::unexpected(
+        "the library database holds the tables of another program, not a zel library; move it elsewhere and "
+        "zel starts a new library");
   if (*version == schemaVersion) return {};
   if (*version >= 0 && *version < schemaVersion) return upgrade(connection, *version);
   return std::unexpected("the library database was made by another version of zel (schema " +
@@ -154,11 +182,7 @@ std::expected<void, std::string> checkOrCreate(DatabaseConnection& connection) {
 }  // namespace
 
 std::expected<std::int64_t, std::string> readUserVersion(DatabaseConnection& connection) {
-  auto statement = connection.prepare("PRAGMA user_version");
-  if (!statement) return std::unexpected(statement.error());
-  const auto row = statement->step();
-  if (!row) return std::unexpected(row.error());
-  return *row ? statement->columnInt64(0) : 0;
+  return readCount(connection, "PRAGMA user_version");
 }
 
 std::expected<void, std::string> ensureSchema(DatabaseConnection& connection) {

@@ -12,9 +12,9 @@ namespace zel::core::library {
 // are brought up to it when they are opened.
 inline constexpr std::int64_t schemaVersion = 2;
 
-// Inside one exclusive transaction: creates the schema in a new file, accepts a file of this
-// version as it is, upgrades a file of an earlier version, and refuses (and leaves unchanged) a
-// file of any other version.
+// Inside one exclusive transaction: creates the schema in a new file (one without any table),
+// accepts a file of this version as it is, upgrades a file of an earlier version, and refuses
+// (and leaves unchanged) a file of any other version and a file with another program's tables.
 std::expected<void, std::string> ensureSchema(DatabaseConnection& connection);
 
 // The file's user_version header field.

@@ -136,12 +136,6 @@ void LibraryService::analyze(std::int64_t trackId) {
   enqueueAnalysis({trackId, std::move(**path)}, true);
 }
 
-void LibraryService::analyzeAll() {
-  auto tracks = reader_.unanalyzedTracks();
-  if (!tracks) return reportReadFailure(tracks.error());
-  for (TrackFile& track : *tracks) enqueueAnalysis({track.id, std::move(track.path)}, false);
-}
-
 std::vector<std::uint8_t> LibraryService::waveform(std::int64_t trackId) {
   return valueOrReported(reader_.waveform(trackId));
 }
@@ -189,6 +183,12 @@ void LibraryService::rescanTrack(std::int64_t trackId) {
 
 void LibraryService::removeMissing() {
   post([this] { return writer_.deleteMissing(); });
+}
+
+// Reading every unanalysed track of a library of 100,000 takes some 40 ms, more than a frame of
+// the interface that asks: the worker reads them.
+void LibraryService::analyzeAll() {
+  post([this] { return analyzeAllJob(); });
 }
 
 void LibraryService::create(std::string name) {
@@ -278,6 +278,14 @@ std::expected<void, std::string> LibraryService::rescanTrackJob(std::int64_t tra
   if (!path) return std::unexpected(path.error());
   if (auto read = writer_.rereadTrack(*path, tagReader_, Analysis::drop); !read) return read;
   enqueueAnalysis({trackId, std::move(*path)}, true);
+  return {};
+}
+
+std::expected<void, std::string> LibraryService::analyzeAllJob() {
+  auto tracks = writer_.unanalyzedTracks();
+  if (!tracks) return std::unexpected(tracks.error());
+  // One track at a time under the analysis mutex, so that status() never waits for the batch.
+  for (TrackFile& track : *tracks) enqueueAnalysis({track.id, std::move(track.path)}, false);
   return {};
 }
 
@@ -382,7 +390,7 @@ void LibraryService::scan() {
     walked.firstMessage = listed.error();
   }
   std::string first = walked.firstMessage;
-  keepFirst(first, markMissing(writer_, stop_, walked.unlisted, hook));
+  keepFirst(first, markMissing(writer_, stop_, walked, hook));
   if (auto closed = rollBackLeftTransaction(writer_.connection()); !closed) keepFirst(first, closed.error());
   refreshCounts();
   std::lock_guard lock(workerMutex_);

@@ -102,6 +102,7 @@ class LibraryService final : public api::Library, public api::Playlists {
   void interleaveJobs();
   std::expected<void, std::string> updateTagsJob(std::int64_t trackId, const api::LibraryTagChange& change);
   std::expected<void, std::string> rescanTrackJob(std::int64_t trackId);
+  std::expected<void, std::string> analyzeAllJob();
   std::expected<void, std::string> importM3uJob(const std::filesystem::path& path);
   std::expected<void, std::string> storeAnalysisJob(const AnalysisJob& job, const FileInfo& file,
                                                     const std::optional<double>& bpm,

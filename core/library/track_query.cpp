@@ -24,13 +24,31 @@ struct Condition {
   std::optional<TrackSet> set;
 };
 
-// A GLOB condition on a folded key; its trigram candidates when the pattern has three literal
-// characters in a row.
-Condition patternCondition(std::string term, std::string pattern, std::string_view text) {
+// Characters that always follow a key in any_key: a field's line is followed by a line feed and
+// at least one more character (the next line's, or its line feed); the genre is followed only by
+// the file name's line, which may be empty for all that the row says.
+constexpr std::size_t anyKeyTail = 0;
+constexpr std::size_t fieldTail = 2;
+constexpr std::size_t genreTail = 1;
+
+// A GLOB condition on a folded key: its trigram candidates when the pattern has three literal
+// characters in a row, else the candidates of a window of it when it has one. `folded` is the
+// pattern without escapes.
+Condition patternCondition(std::string term, std::string pattern, const std::string& folded, std::size_t tail) {
   Condition condition{std::move(term), std::move(pattern), std::nullopt};
-  if (std::string trigrams = trigramMatchText(foldText(text)); !trigrams.empty())
+  if (std::string trigrams = trigramMatchText(folded); !trigrams.empty()) {
     condition.set = TrackSet{TrackSetKind::patternCandidates, std::move(trigrams)};
+    return condition;
+  }
+  if (std::string window = trigramWindow(folded, tail); !window.empty())
+    condition.set = TrackSet{TrackSetKind::windowCandidates, std::move(window)};
   return condition;
+}
+
+// The folded pattern of a filter, without escapes: a filter without a wildcard is a substring.
+std::string foldedFilter(std::string_view text) {
+  if (hasWildcard(text)) return foldText(text);
+  return "*" + foldText(text) + "*";
 }
 
 std::vector<Condition> conditions(const api::LibraryQuery& query) {
@@ -39,13 +57,18 @@ std::vector<Condition> conditions(const api::LibraryQuery& query) {
     all.push_back({"t.id IN (SELECT rowid FROM tracks_search WHERE tracks_search MATCH ?)", match,
                    TrackSet{TrackSetKind::searchWords, match}});
   for (const std::string_view word : splitWords(query.text))
-    if (hasWildcard(word)) all.push_back(patternCondition("t.any_key GLOB ?", anywherePattern(word), word));
+    if (hasWildcard(word))
+      all.push_back(
+          patternCondition("t.any_key GLOB ?", anywherePattern(word), "*" + foldText(word) + "*", anyKeyTail));
   if (!query.artist.empty())
-    all.push_back(patternCondition("t.artist_key GLOB ?", filterPattern(query.artist), query.artist));
+    all.push_back(patternCondition("t.artist_key GLOB ?", filterPattern(query.artist), foldedFilter(query.artist),
+                                   fieldTail));
   if (!query.title.empty())
-    all.push_back(patternCondition("t.title_key GLOB ?", filterPattern(query.title), query.title));
+    all.push_back(
+        patternCondition("t.title_key GLOB ?", filterPattern(query.title), foldedFilter(query.title), fieldTail));
   if (!query.genre.empty())
-    all.push_back(patternCondition("t.genre_key GLOB ?", filterPattern(query.genre), query.genre));
+    all.push_back(
+        patternCondition("t.genre_key GLOB ?", filterPattern(query.genre), foldedFilter(query.genre), genreTail));
   if (query.missingOnly) all.push_back({"t.missing = 1", std::nullopt, TrackSet{TrackSetKind::missing, ""}});
   if (!query.year.empty()) {
     const std::string pattern = filterPattern(query.year);
@@ -249,9 +272,12 @@ std::expected<QueryPlan, std::string> chooseQueryPlan(DatabaseConnection& connec
   for (std::size_t i = 0; i < sets.size(); ++i) {
     // The search words have no test of their own on a row, so their set is read however large.
     const bool words = sets[i].kind == TrackSetKind::searchWords;
-    const auto count = countTrackSet(connection, sets[i], words ? many : dense);
+    // A window's candidates come from many trigrams joined by OR, which cost more to count and
+    // read the more tracks they hold: they are worth it only while few enough to be read.
+    const std::uint64_t worthTesting = sets[i].kind == TrackSetKind::windowCandidates ? many : dense;
+    const auto count = countTrackSet(connection, sets[i], words ? many : worthTesting);
     if (!count) return std::unexpected(count.error());
-    if (words || *count < dense) tested.push_back(i);
+    if (words || *count < worthTesting) tested.push_back(i);
     if (*count >= fewest) continue;
     fewest = *count;
     smallest = i;

@@ -65,7 +65,8 @@ BuiltQuery buildTrackQuery(const api::LibraryQuery& query, std::string_view colu
 std::vector<TrackSet> trackSets(const api::LibraryQuery& query);
 
 // readSet of the smallest set when it has fewer than manyMatches tracks. Otherwise the sets that
-// are not dense (denseMatches), and the search words' in any case, are worth reading: none gives
+// are not dense (denseMatches; a window's candidates: fewer than manyMatches), and the search
+// words' in any case, are worth reading: none gives
 // plain, one walkSortOrder; for more, whose tracks in common may be few however many each has,
 // their tracks in common are read first: readIds when they are fewer than manyMatches, else
 // walkIds. plain for a query without sets or rows. Counts each set's tracks as far as it needs.

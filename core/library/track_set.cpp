@@ -36,6 +36,30 @@ constexpr const char* yearSelect =
     " SELECT id FROM tracks WHERE (year = 0) = 0"
     " AND year IN (SELECT year FROM years WHERE CAST(year AS TEXT) GLOB ?)";
 
+// The candidates of a window: the index's trigrams from the window's first one or two letters
+// up to the next letters, which the window then narrows, all joined by OR; a MATCH of "" finds
+// nothing. When the first letters begin more than 40 trigrams the set names every track instead:
+// reading that many lists costs more than the GLOB on the rows, and such letters are common
+// enough that the walk of the sort order meets matches soon.
+constexpr const char* windowSelect =
+    "WITH given (pattern, first) AS (SELECT pattern,"
+    " CASE WHEN substr(pattern, 2, 1) = '?' THEN substr(pattern, 1, 1) ELSE substr(pattern, 1, 2) END"
+    " FROM (SELECT ? AS pattern)),"
+    " bounds (pattern, low, high) AS (SELECT pattern, first,"
+    " substr(first, 1, length(first) - 1) || char(unicode(substr(first, -1)) + 1) FROM given),"
+    " trigrams (term) AS MATERIALIZED (SELECT term FROM temp.zel_trigram_terms"
+    " WHERE term >= (SELECT low FROM bounds) AND term < (SELECT high FROM bounds) LIMIT 41)"
+    " SELECT rowid AS id FROM tracks_trigrams WHERE (SELECT count(*) FROM trigrams) <= 40"
+    " AND tracks_trigrams MATCH (SELECT"
+    " coalesce(group_concat('\"' || replace(term, '\"', '\"\"') || '\"', ' OR '), '\"\"')"
+    " FROM trigrams WHERE term GLOB (SELECT pattern FROM bounds))"
+    " UNION ALL SELECT id FROM tracks WHERE (SELECT count(*) FROM trigrams) > 40";
+
+// The list of the trigram index's trigrams, one row each, for the windows. Temporary: it belongs
+// to the connection, not to the file.
+constexpr const char* trigramTermsTable =
+    "CREATE VIRTUAL TABLE IF NOT EXISTS temp.zel_trigram_terms USING fts5vocab(main, 'tracks_trigrams', 'row')";
+
 // In the order of TrackSetKind.
 constexpr SetSource setSources[] = {
     {"search_matches", "search_matches(t.id, ?)", "SELECT rowid AS id FROM tracks_search WHERE tracks_search MATCH ?",
@@ -44,6 +68,7 @@ constexpr SetSource setSources[] = {
      "SELECT rowid AS id FROM tracks_trigrams WHERE tracks_trigrams MATCH ?", true},
     {"year_matches", "year_matches(t.id, ?)", yearSelect, true},
     {"missing_tracks", "missing_tracks(t.id, ?)", "SELECT id FROM tracks WHERE missing = 1", false},
+    {"window_candidates", "window_candidates(t.id, ?)", windowSelect, true},
 };
 
 const SetSource& sourceOf(TrackSetKind kind) { return setSources[static_cast<std::size_t>(kind)]; }
@@ -251,6 +276,7 @@ std::expected<std::shared_ptr<TrackIdSet>, std::string> readTrackSet(DatabaseCon
 }
 
 std::expected<void, std::string> addTrackSetFunctions(DatabaseConnection& connection) {
+  if (auto terms = connection.exec(trigramTermsTable); !terms) return terms;
   if (auto added = connection.addAggregate("collect_track_ids", 2, collectIdsStep, collectIdsFinal); !added)
     return added;
   if (auto added = connection.addFunction("in_track_ids", 2, inTrackIds); !added) return added;
@@ -287,6 +313,37 @@ std::string trigramMatchText(std::string_view folded) {
     match += trigram;
   }
   return match;
+}
+
+std::string trigramWindow(std::string_view folded, std::size_t tail) {
+  if (!utf8::is_valid(folded)) return {};
+  std::vector<std::string_view> characters;
+  const std::vector<std::size_t> starts = characterStarts(folded);
+  for (std::size_t i = 0; i + 1 < starts.size(); ++i)
+    characters.push_back(folded.substr(starts[i], starts[i + 1] - starts[i]));
+  const auto isLiteral = [](std::string_view c) { return c != "*" && c != "?"; };
+
+  std::vector<std::string_view> best;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (!isLiteral(characters[i]) || characters[i] == "[") continue;
+    std::vector<std::string_view> window;
+    std::size_t next = i;
+    while (window.size() < 3 && next < characters.size() && characters[next] != "*")
+      window.push_back(characters[next++]);
+    if (window.size() < 3) {
+      // Past a * the key still holds a character for every one of the pattern's after it.
+      std::size_t following = tail;
+      for (std::size_t j = next; j < characters.size(); ++j) following += characters[j] == "*" ? 0 : 1;
+      if (following < 3 - window.size()) continue;
+      window.resize(3, "?");
+    }
+    const bool twoLetters = isLiteral(window[1]);
+    if (best.empty() || (twoLetters && !isLiteral(best[1]))) best = window;
+    if (twoLetters) break;
+  }
+  std::string pattern;
+  for (const std::string_view c : best) pattern += c == "[" ? "[[]" : std::string(c);
+  return pattern;
 }
 
 }  // namespace zel::core::library

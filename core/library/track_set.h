@@ -5,6 +5,10 @@
 // - the candidates of a wildcard word or of a field filter: the tracks whose any_key holds every
 //   three characters in a row of the pattern's literal parts (the trigram index). A superset of
 //   the matches, which the condition's own GLOB then narrows;
+// - the candidates of a pattern without three characters in a row: the tracks whose any_key
+//   holds one of the indexed trigrams that a window of three of the pattern's characters (its
+//   first one a letter, the others letters or ?) matches, found in the index's list of trigrams
+//   by the window's first letters. Also a superset, narrowed by the GLOB;
 // - the tracks of the years that a year filter matches (the year index, one seek per year);
 // - the missing tracks (their own index).
 // The track query reads the smallest set, or walks the sort order and tests each track against
@@ -21,12 +25,12 @@
 
 namespace zel::core::library {
 
-enum class TrackSetKind : std::uint8_t { searchWords, patternCandidates, years, missing };
+enum class TrackSetKind : std::uint8_t { searchWords, patternCandidates, years, missing, windowCandidates };
 
 struct TrackSet {
   TrackSetKind kind = TrackSetKind::searchWords;
-  // The MATCH text of the search words or of the trigrams, or the year filter's GLOB pattern;
-  // empty for the missing tracks, whose SELECT takes none.
+  // The MATCH text of the search words or of the trigrams, the year filter's GLOB pattern, or
+  // the GLOB pattern of a window; empty for the missing tracks, whose SELECT takes none.
   std::string parameter;
 };
 
@@ -77,5 +81,15 @@ std::expected<void, std::string> addTrackSetFunctions(DatabaseConnection& connec
 // row of each literal part (the text between * and ?) joined by AND. Empty when no part has
 // three characters, or the text is not valid UTF-8: then the index cannot narrow the pattern.
 std::string trigramMatchText(std::string_view folded);
+
+// The window of a folded GLOB pattern without escapes that has no three characters in a row:
+// three of its characters in a row, the first a literal one other than "[" and the others
+// literal or ?, that every key the pattern matches holds within its any_key, as a GLOB pattern
+// ("[" escaped). A window may reach past a * or the pattern's end by ? where the key is known
+// to go on for at least that many characters: `tail` is how many characters always follow the
+// key in any_key (a field's line is followed by at least a line feed; any_key itself by none).
+// One whose first two characters are literal is taken before one with a single literal first.
+// Empty when there is none, or the text is not valid UTF-8.
+std::string trigramWindow(std::string_view folded, std::size_t tail);
 
 }  // namespace zel::core::library

@@ -5,19 +5,23 @@
 // machine only takes longer.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/library/database.h"
+#include "core/library/database_connection.h"
 #include "player_ui/sdl/layout/default_arrangement.h"
 #include "player_ui/sdl/layout/layout_file.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 #include "tests/program/captured_audio.h"
 #include "tests/program/shown_windows.h"
 #include "tests/program/zel_process.h"
@@ -37,6 +41,9 @@ using Texts = std::vector<std::string>;
 
 constexpr auto startLimit = 60s;  // the program's windows, under a sanitizer too
 constexpr auto soundLimit = 20s;  // a change heard in the capture
+// A few frames of the program, under a sanitizer too: time for windows just shown or uncovered
+// to be drawn again.
+constexpr auto uncoveredRedrawn = 200ms;
 constexpr std::uint32_t rate = 48000;  // what the program asks of the device
 constexpr float toneAmplitude = 0.5f;
 // A deck on one side of the crossfader at its centre: sin(pi / 4).
@@ -142,6 +149,9 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(requestClose(dialog->front()));
     ASSERT_TRUE(eventually([] { return !findWindow(shownWindows(), "zenity"); }, startLimit,
                            pollInterval));
+    // The windows it covered are drawn again in the program's next frames, once the X server has
+    // told it that they show again; a screenshot taken before would still hold the dialog.
+    std::this_thread::sleep_for(uncoveredRedrawn);
   }
 
   // Ends the program as a user does, through the library window's close button, and expects a
@@ -593,6 +603,100 @@ TEST_F(ProgramTest, WithoutADataFolderPlaysWithoutLibrarySettingsAndLayout) {
   EXPECT_EQ(zel->waitForExit(startLimit), 0);
   EXPECT_EQ(folderEntries(dir.path()),
             (Texts{"blocked", "data-home", "master.raw", "track.wav", "zel.err", "zel.out"}));
+}
+
+// Amber where the first deck's message has its title: over the place of the "Time" button,
+// which has none of that colour.
+std::size_t messageTitlePixels(const ShownWindow& deck) {
+  const double sx = deck.width / 380.0;
+  const double sy = deck.height / 514.0;
+  const auto pixels = pixelsIn(deck, static_cast<int>(16 * sx), static_cast<int>(64 * sy),
+                               static_cast<int>(84 * sx), static_cast<int>(26 * sy));
+  if (!pixels) return 0;
+  return static_cast<std::size_t>(std::count_if(pixels->begin(), pixels->end(), [](const std::array<int, 3>& c) {
+    return c[0] > 180 && c[1] > 150 && c[2] < 90;
+  }));
+}
+
+TEST_F(ProgramTest, ALibraryThatCannotOpenSaysWhyOnTheFirstDeckUntilTappedAway) {
+  const struct {
+    const char* what;
+    const char* sql;  // what stands in library.db; none for a folder that may not be written
+    std::string reason;
+    const char* screenshot = nullptr;
+  } cases[] = {
+      {"a library of a later version", "CREATE TABLE tracks (id INTEGER PRIMARY KEY); PRAGMA user_version = 9;",
+       "the library database was made by another version of zel (schema 9, this one reads 2); delete it and add "
+       "the music folders again",
+       "program_library_failure"},
+      {"another program's database", "CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES ('kept');",
+       "the library database holds the tables of another program, not a zel library; move it elsewhere and zel "
+       "starts a new library"},
+      {"a data folder that may not be written", nullptr,
+       "cannot open library database " + (data() / "library.db").string() + ": unable to open database file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(data());
+    std::filesystem::create_directories(data());
+    if (c.sql == nullptr && geteuid() == 0) {
+      std::cout << "skipped as root, who may write any folder: " << c.what << "\n";
+      continue;
+    }
+    if (c.sql != nullptr) {
+      auto other = core::library::DatabaseConnection::open(data() / "library.db").value();
+      ASSERT_TRUE(other.exec(c.sql));
+    } else {
+      std::filesystem::permissions(data(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    const std::string before = c.sql != nullptr ? readFileText(data() / "library.db") : "";
+
+    auto zel = start({});
+    const std::vector<ShownWindow> windows = windowsOf(*zel, {"zel - Player 01"});
+    ASSERT_EQ(windows.size(), 1u);
+    const ShownWindow& deck = windows[0];
+    EXPECT_NE(zel->errorOutput().find("zel: " + c.reason + "\n"), std::string::npos) << zel->errorOutput();
+    EXPECT_TRUE(eventually([&] { return messageTitlePixels(deck) > 20; }, startLimit, pollInterval))
+        << "no message on the deck";
+    if (c.screenshot != nullptr) {
+      // The other windows of the layout may still be opening: their first frames reach the screen
+      // once the X server has shown them.
+      std::this_thread::sleep_for(uncoveredRedrawn);
+      EXPECT_TRUE(saveScreen(screenshotFolder() / (std::string(c.screenshot) + ".png")));
+    }
+    // A tap on the message closes it (a first click may only take the focus).
+    EXPECT_TRUE(eventually(
+        [&] {
+          click(deck, static_cast<int>(158 * deck.width / 380.0), static_cast<int>(153 * deck.height / 514.0));
+          return messageTitlePixels(deck) == 0;
+        },
+        startLimit, std::chrono::milliseconds(300)))
+        << "the message stays";
+    // The decks and tools of the default layout are open: ended as at a log-out.
+    zel->terminate();
+    EXPECT_EQ(zel->waitForExit(startLimit), 0);
+    std::filesystem::permissions(data(), std::filesystem::perms::owner_all);
+    if (c.sql != nullptr) {
+      EXPECT_EQ(readFileText(data() / "library.db"), before) << "the file is left as it was";
+    }
+  }
+}
+
+// The device gone or busy: SDL's disk driver with its file in a folder that is not there. With
+// no window to say it in, a message box says it, and the program ends when it is closed.
+TEST_F(ProgramTest, AnAudioOutputThatCannotOpenSaysSoInABoxBeforeTheEnd) {
+  const std::filesystem::path gone = dir.file("gone") / "master.raw";
+  auto zel = start({}, {{"SDL_DISKAUDIOFILE", gone.string()}});
+  const auto box = waitForWindows({"zel"}, startLimit);
+  ASSERT_TRUE(box.has_value()) << "no message box; shown: " << ::testing::PrintToString(titlesOf(shownWindows()))
+                               << "\nerror stream: " << zel->errorOutput();
+  EXPECT_TRUE(zel->running()) << "the program waits for the box";
+  const std::string error = "zel: cannot open audio output: Couldn't open " + gone.string() + "\n";
+  EXPECT_NE(zel->errorOutput().find(error), std::string::npos) << zel->errorOutput();
+  EXPECT_TRUE(saveScreen(screenshotFolder() / "program_no_audio_output.png"));
+  ASSERT_TRUE(requestClose(box->front()));
+  EXPECT_EQ(zel->waitForExit(startLimit), 1);
+  EXPECT_EQ(titlesOf(shownWindows()), Texts{}) << "no window of the program opened";
 }
 
 }  // namespace

@@ -154,18 +154,31 @@ bool requestClose(const ShownWindow& shown) {
   return sent != 0;
 }
 
-std::optional<std::array<int, 3>> pixelAt(const ShownWindow& shown, int x, int y) {
+std::optional<std::vector<std::array<int, 3>>> pixelsIn(const ShownWindow& shown, int x, int y,
+                                                       int width, int height) {
   const ShownWindow window = current(shown);
   const auto text = runTool({"import", "-window", window.id, "-crop",
-                             "1x1+" + std::to_string(x) + "+" + std::to_string(y), "-depth", "8",
-                             "txt:-"});
-  // "# ImageMagick pixel enumeration: ...\n0,0: (r,g,b)  #RRGGBB name"
-  std::array<int, 3> rgb{};
-  const auto at = text ? text->find(": (") : std::string::npos;
-  if (at == std::string::npos ||
-      std::sscanf(text->c_str() + at, ": (%d,%d,%d", &rgb[0], &rgb[1], &rgb[2]) != 3)
-    return std::nullopt;
-  return rgb;
+                             std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                 std::to_string(x) + "+" + std::to_string(y),
+                             "-depth", "8", "txt:-"});
+  if (!text) return std::nullopt;
+  // After the header, one line per pixel: "x,y: (r,g,b)  #RRGGBB name".
+  std::vector<std::array<int, 3>> pixels;
+  std::istringstream lines(*text);
+  for (std::string line; std::getline(lines, line);) {
+    std::array<int, 3> rgb{};
+    int px = 0, py = 0;
+    if (std::sscanf(line.c_str(), "%d,%d: (%d,%d,%d", &px, &py, &rgb[0], &rgb[1], &rgb[2]) == 5)
+      pixels.push_back(rgb);
+  }
+  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return std::nullopt;
+  return pixels;
+}
+
+std::optional<std::array<int, 3>> pixelAt(const ShownWindow& window, int x, int y) {
+  const auto pixels = pixelsIn(window, x, y, 1, 1);
+  if (!pixels) return std::nullopt;
+  return pixels->front();
 }
 
 bool saveScreen(const std::filesystem::path& file) {

@@ -49,6 +49,9 @@ bool requestClose(const ShownWindow& window);
 // The colour of one pixel of the window's content, bytes red, green, blue; none when it cannot be
 // read.
 std::optional<std::array<int, 3>> pixelAt(const ShownWindow& window, int x, int y);
+// The colours of a rectangle of the window's content, row by row, read at once.
+std::optional<std::vector<std::array<int, 3>>> pixelsIn(const ShownWindow& window, int x, int y,
+                                                       int width, int height);
 // The whole screen as a PNG file.
 bool saveScreen(const std::filesystem::path& file);
 

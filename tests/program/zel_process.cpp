@@ -1,6 +1,7 @@
 #include "tests/program/zel_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,6 +35,10 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   list.push_back(nullptr);
   return list;
 }
+
+// A helper that has not finished by then is ended: ImageMagick's import can wait forever on a
+// window that SDL replaces while it starts, and a test must not wait with it.
+constexpr std::chrono::seconds toolLimit{15};
 
 int exitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -108,16 +113,28 @@ std::optional<std::string> runTool(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   std::string output;
+  bool late = false;
   if (failed == 0) {
+    const auto end = std::chrono::steady_clock::now() + toolLimit;
     char buffer[4096];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd ready{pipeFds[0], POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+        late = true;
+        break;
+      }
+      const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+      if (got <= 0) break;
       output.append(buffer, static_cast<std::size_t>(got));
+    }
   }
   close(pipeFds[0]);
   if (failed != 0) return std::nullopt;
+  if (late) kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  if (late || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return output;
 }
 

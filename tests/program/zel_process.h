@@ -55,7 +55,7 @@ inline constexpr std::chrono::milliseconds pollInterval{20};
 std::filesystem::path zelProgram();
 
 // Runs a helper program (xdotool, xwininfo, import) found on PATH and gives its standard output;
-// none when it could not run or failed.
+// none when it could not run, failed or took longer than 15 s (it is ended then).
 std::optional<std::string> runTool(const std::vector<std::string>& arguments);
 
 }  // namespace zel::test

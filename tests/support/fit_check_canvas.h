@@ -47,6 +47,8 @@ class FitCheckCanvas : public Canvas {
     inner_.drawLogo(logo, rect, alpha);
   }
   void setClip(const std::optional<Rect>& rect) override;
+  void beginMoving() override { inner_.beginMoving(); }
+  void endMoving() override { inner_.endMoving(); }
 
   // One line per text not seen whole: "<text>" and why, with the widths in logical units.
   std::vector<std::string> problems;

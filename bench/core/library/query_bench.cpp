@@ -226,6 +226,10 @@ void measureQueries(Database& db) {
       {"two words, one with a wildcard", "Kalo ra*to"},
       {"one wildcard word, common", "*mel*"},
       {"one wildcard word, in no track", "*qqq*"},
+      // Without three letters in a row: the trigrams that a window of the word matches.
+      {"one wildcard word, in no track", "*q?q*"},
+      {"one wildcard word, common", "*e?e*"},
+      {"one wildcard word, two letters before a star", "*ra*to*"},
   };
   for (const auto& search : searches) {
     query = {};
@@ -245,6 +249,9 @@ void measureQueries(Database& db) {
       {"filter: missing only, none missing", {.missingOnly = true}},
       {"filter: genre house and year 199?", {.genre = "house", .year = "199?"}},
       {"filter: artist in no track (\"qqq\")", {.artist = "qqq"}},
+      {"filter: genre of two letters, in no track (\"qz\")", {.genre = "qz"}},
+      {"filter: genre of two letters, common (\"ho\")", {.genre = "ho"}},
+      {"filter: artist of one letter, rare (\"q\")", {.artist = "q"}},
       {"search \"m\" and filter genre techno", {.text = "m", .genre = "techno"}},
       {"search \"*mel*\" and filter year 19", {.text = "*mel*", .year = "19"}},
   };
@@ -268,11 +275,15 @@ void measureQueries(Database& db) {
     }
   }
 
-  // Patterns without three characters in a row have no index to narrow them: each track is
-  // tested in the sort order, which reads the whole library when few tracks match.
-  std::printf("\n%-60s\n", "outside the goal: patterns without three letters in a row");
-  print("search: one wildcard word, in no track \"*q?q*\"", measure(db, {.text = "*q?q*"}));
-  print("filter: genre of two letters, in no track \"qz\"", measure(db, {.genre = "qz"}));
+  // Patterns that the trigram index cannot narrow: no window of three characters that every
+  // match holds in its any_key (a word whose every letter is followed by fewer than two more
+  // characters, a genre of one letter), or a window whose first letter begins more trigrams than
+  // a window reads. Each track is tested in the sort order, which reads the whole library when few
+  // tracks match.
+  std::printf("\n%-60s\n", "outside the goal: patterns the trigrams cannot narrow");
+  print("search: one wildcard word, in no track \"qz*\"", measure(db, {.text = "qz*"}));
+  print("filter: genre of one letter, in no track \"q\"", measure(db, {.genre = "q"}));
+  print("search: one wildcard word, a common letter first \"*e?q*\"", measure(db, {.text = "*e?q*"}));
 }
 
 void printWrite(const char* what, int count, double seconds) {

@@ -1,13 +1,15 @@
 // Speed of the library's folder scan and track analysis, through the library service with the
 // real tag reader on real files:
 // - the first scan of 2,000 new files (files per second);
-// - a rescan of 20,000 unchanged files (seconds; a peer rescans 18,000 unchanged tracks in under a
-//   second);
+// - a rescan of unchanged files, for each size given (by default 10,000), in milliseconds and
+//   microseconds a file; the goal is 30 ms for 10,000 files and 0.3 s for 100,000 (a peer
+//   rescans 10,000 in 37-48 ms);
 // - the analysis of a 3-minute track per format, as a multiple of real time;
 // - a title edit of a 3-minute track per format (milliseconds): the edit goes into a copy that is
 //   decoded whole, as the original is, before it replaces the original.
 //
-//   build/default/bench/core/library/zel_library_scan_bench [cache folder]
+//   build/default/bench/core/library/zel_library_scan_bench [files...] [cache folder]
+//   build/default/bench/core/library/zel_library_scan_bench 1000 10000 100000
 //
 // The generated files are kept in the cache folder (by default under the build folder) and reused
 // by later runs; the first run spends most of its time writing them.
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 using zel::test::AudioFileType;
 
 constexpr int runs = 3;
+constexpr int rescanRuns = 7;
 constexpr std::uint64_t tinyFrames = 300;
 constexpr double trackSeconds = 180;
 
@@ -112,9 +116,8 @@ void firstScan(const fs::path& cache) {
               median(rates), runs);
 }
 
-void rescan(const fs::path& cache) {
-  constexpr int files = 20000;
-  const fs::path folder = generateFiles(cache, "rescan-20000", files, false);
+void rescan(const fs::path& cache, int files) {
+  const fs::path folder = generateFiles(cache, "rescan-" + std::to_string(files), files, false);
   zel::test::TempDir dir;
   auto library = openLibrary(dir.file("library.db"));
   auto start = Clock::now();
@@ -125,17 +128,20 @@ void rescan(const fs::path& cache) {
   const double first = timeScan(*library, start);
   std::printf("  first scan of the %d files: %.2f s (%.0f files/s)\n", files, first, files / first);
   std::vector<double> seconds;
-  for (int run = 0; run < runs; ++run) {
+  for (int run = 0; run < rescanRuns; ++run) {
     start = Clock::now();
     library->rescan();
     seconds.push_back(timeScan(*library, start));
     const api::LibraryStatus status = library->status();
-    std::printf("  rescan %d: %llu files visited, %llu read, %.3f s\n", run + 1,
-                static_cast<unsigned long long>(status.scannedFiles),
-                static_cast<unsigned long long>(status.updatedFiles), seconds.back());
+    if (run < 3 || run + 1 == rescanRuns)
+      std::printf("  rescan %d: %llu files visited, %llu read, %.1f ms\n", run + 1,
+                  static_cast<unsigned long long>(status.scannedFiles),
+                  static_cast<unsigned long long>(status.updatedFiles), seconds.back() * 1000);
   }
-  std::printf("rescan of %d unchanged files: %.3f s (median of %d; a peer: 18,000 in under 1 s)\n\n", files,
-              median(seconds), runs);
+  const double typical = median(seconds);
+  const double slowest = *std::max_element(seconds.begin(), seconds.end());
+  std::printf("rescan of %d unchanged files: %.1f ms, %.2f us a file (median of %d, slowest %.1f ms)\n\n", files,
+              typical * 1000, typical / files * 1e6, rescanRuns, slowest * 1000);
 }
 
 void analysis(const fs::path& cache) {
@@ -198,10 +204,20 @@ void tagEdit(const fs::path& cache) {
 }  // namespace zel::core::library
 
 int main(int argc, char** argv) {
-  const std::filesystem::path cache = argc > 1 ? argv[1] : ZEL_BENCH_CACHE;
+  std::filesystem::path cache = ZEL_BENCH_CACHE;
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) {
+    char* end = nullptr;
+    const long files = std::strtol(argv[i], &end, 10);
+    if (*end == '\0' && files > 0)
+      sizes.push_back(static_cast<int>(files));
+    else
+      cache = argv[i];
+  }
+  if (sizes.empty()) sizes.push_back(10000);
   std::filesystem::create_directories(cache);
   zel::core::library::firstScan(cache);
-  zel::core::library::rescan(cache);
+  for (const int files : sizes) zel::core::library::rescan(cache, files);
   zel::core::library::analysis(cache);
   zel::core::library::tagEdit(cache);
   return 0;

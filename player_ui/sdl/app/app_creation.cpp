@@ -75,6 +75,11 @@ void SdlApp::setFirstDeckFile(std::filesystem::path path, std::string name) {
   first.view->setTrackInfo("", std::move(name));
 }
 
+void SdlApp::showLibraryFailure(std::string reason) {
+  if (deckWindows.empty()) return;
+  deckWindows.front()->view->showMessage("player.notice.no_library", std::move(reason));
+}
+
 // ---- create ----
 
 std::expected<std::unique_ptr<SdlApp>, std::string> SdlApp::create(
@@ -101,7 +106,8 @@ std::expected<std::unique_ptr<SdlApp>, std::string> SdlApp::create(
   app->windowMode = layout ? layout->mode : WindowMode::separate;
   app->nextWindowMode = app->windowMode;
   const bool one = app->windowMode == WindowMode::oneWindow;
-  const MdiLayout part = one ? layout->mdi.value_or(defaultMdiLayout()) : MdiLayout{};
+  const OneWindowLayout part =
+      one ? layout->oneWindow.value_or(defaultOneWindowLayout()) : OneWindowLayout{};
 
   if (one) {
     if (!app->openOneWindow(part)) return std::unexpected(std::string("cannot open the window"));
@@ -236,7 +242,7 @@ void SdlApp::tickPlaylistAndShow() {
 
 // ---- the layout's decks and tools at start ----
 
-void SdlApp::applyStartLayout(const MdiLayout& part) {
+void SdlApp::applyStartLayout(const OneWindowLayout& part) {
   const LayoutState& layout = *storedLayout;
   const bool one = windowMode == WindowMode::oneWindow;
   const std::vector<LayoutDeck> decks = layoutDecks(layout, windowMode);

@@ -57,7 +57,7 @@ void SdlApp::applyLayout(const LayoutState& state) {
   applyDeckChoices(decks);
   if (beatView) beatView->setVertical(state.beatsVertical);
   if (one) {
-    applyOneWindowPart(state.mdi.value_or(defaultMdiLayout()));
+    applyOneWindowPart(state.oneWindow.value_or(defaultOneWindowLayout()));
     return;
   }
   if (libraryWindow != nullptr) libraryWindow->setPlacement(fitToDisplay(state.library));
@@ -111,7 +111,7 @@ void SdlApp::placeToolWindows(const LayoutState& state, bool fit) {
   }
 }
 
-void SdlApp::applyOneWindowPart(const MdiLayout& part) {
+void SdlApp::applyOneWindowPart(const OneWindowLayout& part) {
   requestTools(part.mixerOpen, part.playlistOpen, part.beatsOpen);
   arrangement = part.paneRects;  // none: tiled automatically
   setFullscreen(part.fullscreen);
@@ -135,15 +135,15 @@ LayoutState SdlApp::currentLayout() const {
   state.mode = nextWindowMode;
   if (beatView) state.beatsVertical = beatView->vertical;
   if (windowMode == WindowMode::oneWindow)
-    state.mdi = currentOneWindowPart();
+    state.oneWindow = currentOneWindowPart();
   else
     captureSeparateWindows(state);
   keepWithinLayoutLimits(state);
   return state;
 }
 
-MdiLayout SdlApp::currentOneWindowPart() const {
-  MdiLayout part;
+OneWindowLayout SdlApp::currentOneWindowPart() const {
+  OneWindowLayout part;
   for (const auto& deckWindow : deckWindows) {
     const DeckView& view = *deckWindow->view;
     part.playerSides.push_back(view.status.crossfaderAssign);
@@ -212,7 +212,7 @@ void SdlApp::resetLayout() {
   const LayoutState standard = defaultLayout();
   if (beatView) beatView->setVertical(standard.beatsVertical);
   if (windowMode == WindowMode::oneWindow) {
-    const MdiLayout panes = defaultMdiLayout();
+    const OneWindowLayout panes = defaultOneWindowLayout();
     requestTools(panes.mixerOpen, panes.playlistOpen, panes.beatsOpen);
     arrangement.reset();
     return;

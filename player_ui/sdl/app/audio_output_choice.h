@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/api/runtime_config.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 
 namespace zel::player_ui::sdl {
 

@@ -11,10 +11,10 @@ std::vector<LayoutDeck> layoutDecks(const LayoutState& state, WindowMode mode) {
       decks.push_back({player.rect, player.side, player.remaining, player.cueLoad});
     return decks;
   }
-  const MdiLayout part = state.mdi.value_or(defaultMdiLayout());
+  const OneWindowLayout part = state.oneWindow.value_or(defaultOneWindowLayout());
   for (std::size_t i = 0; i < part.playerSides.size(); ++i) {
-    const MdiPlayerFlags flags =
-        i < part.playerFlags.size() ? part.playerFlags[i] : MdiPlayerFlags{};
+    const OneWindowPlayerFlags flags =
+        i < part.playerFlags.size() ? part.playerFlags[i] : OneWindowPlayerFlags{};
     decks.push_back({std::nullopt, part.playerSides[i], flags.remaining, flags.cueLoad});
   }
   return decks;

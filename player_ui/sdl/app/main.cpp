@@ -4,6 +4,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,12 +25,20 @@ std::expected<void, std::string> runApplication(ProgramParts& parts) {
   return {};
 }
 
+// Only with a display to show it on: without one SDL tries one way after another, and each adds
+// its own complaint to the error stream, which has said it already.
+void showFailureBox(const std::string& text) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+  (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "zel", text.c_str(), nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   SDL_SetMainReady();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const int code = zel::player_ui::sdl::runProgram(arguments, std::cout, std::cerr, runApplication);
+  const int code = zel::player_ui::sdl::runProgram(arguments, std::cout, std::cerr, runApplication,
+                                                   showFailureBox);
   // Last, once the audio core has closed its device: what SDL still holds goes now.
   SDL_Quit();
   return code;

@@ -116,6 +116,11 @@ void SdlApp::pumpEvents(bool& running) {
       if (!anyDeckPlaying()) running = false;
       continue;
     }
+    // The renderers' textures lost what they held: every window draws its face again.
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+      for (const auto& window : windows) window->dropFace();
+      continue;
+    }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
       if (handleWindowClose(event.window.windowID) && !anyDeckPlaying()) running = false;
       continue;

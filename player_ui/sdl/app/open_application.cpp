@@ -10,6 +10,7 @@ std::expected<std::unique_ptr<SdlApp>, std::string> openApplication(ProgramParts
   if (!app) return app;
   (*app)->setSettingsFile(parts.settingsFile);
   (*app)->setControllers(std::move(parts.controllers));
+  if (!parts.libraryFailure.empty()) (*app)->showLibraryFailure(parts.libraryFailure);
   if (parts.firstDeckFile)
     (*app)->setFirstDeckFile(*parts.firstDeckFile, parts.firstDeckFile->filename().string());
   return app;

@@ -11,7 +11,7 @@
 
 #include "core/api/controllers.h"
 #include "core/control/midi_system.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 
 namespace zel::player_ui::sdl {
 

@@ -4,24 +4,26 @@
 
 namespace zel::player_ui::sdl {
 
-std::unique_ptr<core::api::Library> openLibrary(
-    const std::expected<std::filesystem::path, std::string>& dataFolder,
-    std::span<const std::filesystem::path> addFolders, std::ostream& errors) {
-  if (!dataFolder) {
-    errors << "zel: no data folder for the library: " << dataFolder.error() << '\n';
-    return nullptr;
-  }
+namespace {
+
+OpenedLibrary failed(std::string reason, std::ostream& errors) {
+  errors << "zel: " << reason << '\n';
+  return {nullptr, std::move(reason)};
+}
+
+}  // namespace
+
+OpenedLibrary openLibrary(const std::expected<std::filesystem::path, std::string>& dataFolder,
+                          std::span<const std::filesystem::path> addFolders, std::ostream& errors) {
+  if (!dataFolder) return failed("no data folder for the library: " + dataFolder.error(), errors);
   auto opened = core::library::LibraryService::open(*dataFolder / "library.db");
-  if (!opened) {
-    errors << "zel: " << opened.error() << '\n';
-    return nullptr;
-  }
+  if (!opened) return failed(std::move(opened.error()), errors);
   std::unique_ptr<core::api::Library> library = std::move(*opened);
   for (const std::filesystem::path& folder : addFolders) {
     if (auto added = library->addFolder(folder); !added) errors << "zel: " << added.error() << '\n';
   }
   library->rescan();
-  return library;
+  return {std::move(library), ""};
 }
 
 }  // namespace zel::player_ui::sdl

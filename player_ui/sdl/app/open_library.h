@@ -3,7 +3,9 @@
 // Start-up's library: the service on "library.db" in the data folder, the folders of
 // --add-folder added, and a scan of every library folder queued, so that every start picks up
 // what changed on disk meanwhile. Problems are printed on the error stream as "zel: ..." and
-// leave the program running, without a library when it cannot be opened.
+// leave the program running, without a library when it cannot be opened; the reason is kept for
+// the user interface to show, since a user who started the program from the desktop never sees
+// the error stream.
 
 #include <expected>
 #include <filesystem>
@@ -16,8 +18,13 @@
 
 namespace zel::player_ui::sdl {
 
+struct OpenedLibrary {
+  std::unique_ptr<core::api::Library> library;  // none when it cannot be opened
+  std::string failure;                          // why there is none; empty with a library
+};
+
 // With the given data folder, or the reason there is none.
-std::unique_ptr<core::api::Library> openLibrary(
+OpenedLibrary openLibrary(
     const std::expected<std::filesystem::path, std::string>& dataFolder,
     std::span<const std::filesystem::path> addFolders, std::ostream& errors);
 

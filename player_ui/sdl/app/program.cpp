@@ -12,8 +12,9 @@
 #include "player_ui/sdl/app/open_library.h"
 #include "player_ui/sdl/app/program_folders.h"
 #include "player_ui/sdl/app/shutdown_pause.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/translations/translator.h"
 
 namespace zel::player_ui::sdl {
 
@@ -24,31 +25,40 @@ struct StartedAudio {
   core::api::DeckId firstDeck = core::api::DeckId::none;
 };
 
+struct AudioFailure {
+  std::string message;
+  bool output = false;  // the audio output could not be opened or started, not the file loaded
+};
+
 // The audio core with its first deck, the command line's file loaded into it, and the audio
 // running. A file that cannot be loaded ends the program: the user asked for that track.
-std::expected<StartedAudio, std::string> startAudio(const Settings& settings,
-                                                    const AudioOutputChoice& output,
-                                                    const std::optional<std::filesystem::path>& file,
-                                                    std::ostream& errors) {
+std::expected<StartedAudio, AudioFailure> startAudio(const Settings& settings, const AudioOutputChoice& output,
+                                                     const std::optional<std::filesystem::path>& file,
+                                                     std::ostream& errors) {
   auto created = core::runtime::RuntimeCore::create(runtimeConfig(settings, output));
-  if (!created) return std::unexpected(created.error());
+  if (!created) return std::unexpected(AudioFailure{created.error(), true});
   StartedAudio audio{std::move(*created), core::api::DeckId::none};
   audio.firstDeck = audio.core->addDeck();
   if (file) {
     const auto loaded = audio.core->loadTrack(
         audio.firstDeck, *file, core::api::LoadOptions{.cueSeconds = std::nullopt, .findFirstSound = false});
-    if (!loaded) return std::unexpected(loaded.error());
+    if (!loaded) return std::unexpected(AudioFailure{loaded.error(), false});
   }
   if (output.fourChannels && !audio.core->mixerStatus().read().fourChannelOutput)
     errors << "zel: the audio device has fewer than 4 channels, playing the master only\n";
-  if (auto started = audio.core->start(); !started) return std::unexpected(started.error());
+  if (auto started = audio.core->start(); !started) return std::unexpected(AudioFailure{started.error(), true});
   return audio;
+}
+
+// What the failure box says: the translated lead, then the reason as the error stream has it.
+std::string audioFailureText(Language language, const std::string& reason) {
+  return Translator(language).tr("startup.no_audio") + "\n\n" + reason;
 }
 
 }  // namespace
 
 int runProgram(std::span<const std::string> arguments, std::ostream& out, std::ostream& errors,
-               const UserInterface& userInterface) {
+               const UserInterface& userInterface, const FailureBox& failureBox) {
   const auto commandLine = parseCommandLine(arguments);
   if (!commandLine) {
     errors << "zel: " << commandLine.error() << '\n' << usageText();
@@ -68,21 +78,26 @@ int runProgram(std::span<const std::string> arguments, std::ostream& out, std::o
       openControllerHub(settings, mappingFolders(folder), errors);
   const AudioOutputChoice output =
       chooseAudioOutput(settings, commandLine->headphones, hub->audioHint());
+  const Language language = chooseLanguage(settings.language);
   auto audio = startAudio(settings, output, commandLine->audioFile, errors);
   if (!audio) {
-    errors << "zel: " << audio.error() << '\n';
+    errors << "zel: " << audio.error().message << '\n';
+    // Without the audio there is no window to say it in; the box blocks until it is closed.
+    if (audio.error().output) failureBox(audioFailureText(language, audio.error().message));
     return 1;
   }
   // Declared before the library, so that every return takes the library down before the core,
   // as shut-down does.
   std::unique_ptr<core::runtime::RuntimeCore> core = std::move(audio->core);
   const core::api::DeckId firstDeck = audio->firstDeck;
-  std::unique_ptr<core::api::Library> library = openLibrary(folder, commandLine->addFolders, errors);
+  OpenedLibrary opened = openLibrary(folder, commandLine->addFolders, errors);
+  std::unique_ptr<core::api::Library> library = std::move(opened.library);
 
   ProgramParts parts{.core = *core,
                      .firstDeck = firstDeck,
                      .library = library.get(),
-                     .language = chooseLanguage(settings.language),
+                     .libraryFailure = std::move(opened.failure),
+                     .language = language,
                      .languageChanged =
                          [settingsFile](Language language) {
                            // A failed write only loses the choice for the next start.

@@ -28,6 +28,7 @@ struct ProgramParts {
   core::api::Core& core;
   core::api::DeckId firstDeck = core::api::DeckId::none;
   core::api::Library* library = nullptr;  // none without a data folder or a database
+  std::string libraryFailure;             // why there is no library, for the user to read
   Language language = Language::english;
   std::function<void(Language)> languageChanged;  // stores a language chosen in the dialog
   std::filesystem::path settingsFile;             // empty without a data folder
@@ -40,10 +41,16 @@ struct ProgramParts {
 // error text when it cannot be built.
 using UserInterface = std::function<std::expected<void, std::string>(ProgramParts&)>;
 
+// Shows a failure that ends the program to a user who may not see the error stream (a message
+// box), and returns once it was closed; without a display it shows nothing.
+using FailureBox = std::function<void(const std::string& text)>;
+
 // The arguments come without the program's name. Exit codes: 0 after --version and after the
 // user quit, 1 when the audio, the command line's file or the user interface fails, 2 for a bad
-// command line (the error and then the usage text on the error stream).
+// command line (the error and then the usage text on the error stream). An audio output that
+// cannot be opened or started is also shown in the failure box, in the user's language, before
+// the program ends.
 int runProgram(std::span<const std::string> arguments, std::ostream& out, std::ostream& errors,
-               const UserInterface& userInterface);
+               const UserInterface& userInterface, const FailureBox& failureBox);
 
 }  // namespace zel::player_ui::sdl

@@ -45,10 +45,9 @@
 #include "player_ui/sdl/dialogs/language_dialog.h"
 #include "player_ui/sdl/dialogs/sound_dialog.h"
 #include "player_ui/sdl/layout/layout_state.h"
-#include "player_ui/sdl/layout/mdi_layout.h"
-#include "player_ui/sdl/layout/mdi_pane_rects.h"
+#include "player_ui/sdl/layout/one_window_layout.h"
 #include "player_ui/sdl/layout/window_mode.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 #include "player_ui/sdl/toolkit/dialogs/zenity_file_dialogs.h"
 #include "player_ui/sdl/toolkit/draw/point.h"
 #include "player_ui/sdl/toolkit/translations/language.h"
@@ -60,6 +59,7 @@
 #include "player_ui/sdl/views/mixer_view.h"
 #include "player_ui/sdl/views/playlist_view.h"
 #include "player_ui/sdl/windows/app_window.h"
+#include "player_ui/sdl/windows/one_window_pane_rects.h"
 #include "player_ui/sdl/windows/one_window_panes.h"
 #include "player_ui/sdl/windows/pane_frame.h"
 #include "player_ui/sdl/windows/placement.h"
@@ -92,6 +92,9 @@ class SdlApp {
   void setControllers(std::unique_ptr<core::api::Controllers> hub);
   // The command line's file, loaded into the first deck by start-up.
   void setFirstDeckFile(std::filesystem::path path, std::string name);
+  // Why start-up has no library, shown on the first deck until the user taps it away: without a
+  // library there is no library window, and so no menu, to say it in.
+  void showLibraryFailure(std::string reason);
 
   // ---- main loop (main_loop.cpp) ----
   void run();
@@ -121,7 +124,7 @@ class SdlApp {
   void closeTool(Tool tool);
   ToolSlot& slot(Tool tool) { return tools[static_cast<std::size_t>(tool)]; }
   const ToolSlot& slot(Tool tool) const { return tools[static_cast<std::size_t>(tool)]; }
-  bool openOneWindow(const MdiLayout& part);
+  bool openOneWindow(const OneWindowLayout& part);
   // The one window's size when none is stored: 1047 x 927 within the primary display's usable
   // area, its whole width on a display lower than that.
   std::pair<std::int32_t, std::int32_t> defaultOneWindowSize() const;
@@ -208,7 +211,7 @@ class SdlApp {
   std::optional<LayoutState> storedLayout;  // read at start or loaded since; none without a file
   std::optional<LayoutState> queuedLayout;  // applied at the end of the frame
   std::vector<core::api::DeckId> queuedDeckCloses;
-  std::optional<MdiPaneRects> arrangement;  // the one window's panes as arranged by hand
+  std::optional<OneWindowPaneRects> arrangement;  // the one window's panes as arranged by hand
   bool fullscreen = false;
   bool maximizedBeforeFullscreen = false;
   std::int32_t windowedWidth = 0;  // the one window's size before full screen
@@ -224,7 +227,7 @@ class SdlApp {
   // Creation's steps (app_creation.cpp).
   std::optional<std::string> openLibraryViews();
   void installLibraryCallbacks();
-  void applyStartLayout(const MdiLayout& part);
+  void applyStartLayout(const OneWindowLayout& part);
 
   // Layouts' steps (app_layouts.cpp).
   void applyDeckChoices(const std::vector<LayoutDeck>& decks);
@@ -232,8 +235,8 @@ class SdlApp {
   void addDecksUpTo(const std::vector<LayoutDeck>& decks);
   void requestTools(bool mixerOpen, bool playlistOpen, bool beatsOpen);
   void placeToolWindows(const LayoutState& state, bool fit);
-  void applyOneWindowPart(const MdiLayout& part);
-  MdiLayout currentOneWindowPart() const;
+  void applyOneWindowPart(const OneWindowLayout& part);
+  OneWindowLayout currentOneWindowPart() const;
   void captureSeparateWindows(LayoutState& state) const;
 
   // Shows a dialog made by the caller, when no dialog is open and a host window exists.

@@ -79,7 +79,7 @@ View* SdlApp::paneOf(Tool tool) const { return slot(tool).pane.get(); }
 
 // ---- the one window ----
 
-bool SdlApp::openOneWindow(const MdiLayout& part) {
+bool SdlApp::openOneWindow(const OneWindowLayout& part) {
   const bool sizeStored = part.windowWidth > 0 && part.windowHeight > 0;
   auto [width, height] =
       sizeStored ? std::pair{part.windowWidth, part.windowHeight} : defaultOneWindowSize();

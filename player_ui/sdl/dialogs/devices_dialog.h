@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "player_ui/sdl/dialogs/modal_dialog.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 
 namespace zel::player_ui::sdl {
 

@@ -7,7 +7,7 @@
 
 #include "core/api/keylock_engine.h"
 #include "player_ui/sdl/dialogs/modal_dialog.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 
 namespace zel::player_ui::sdl {
 

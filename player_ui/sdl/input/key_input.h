@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "player_ui/sdl/input/deck_shortcut.h"
-#include "player_ui/sdl/input/edit_command.h"
+#include "player_ui/sdl/toolkit/widgets/edit_command.h"
 
 namespace zel::player_ui::sdl {
 

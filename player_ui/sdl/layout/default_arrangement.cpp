@@ -96,14 +96,14 @@ LayoutState defaultWindowArrangement(const Placement& display, const Arrangement
   return state;
 }
 
-MdiLayout defaultMdiLayout() {
-  MdiLayout mdi;
-  mdi.playerSides = {1, 2};
-  mdi.playerFlags = {{}, {}};
-  mdi.mixerOpen = true;
-  mdi.playlistOpen = false;
-  mdi.beatsOpen = true;
-  return mdi;
+OneWindowLayout defaultOneWindowLayout() {
+  OneWindowLayout part;
+  part.playerSides = {1, 2};
+  part.playerFlags = {{}, {}};
+  part.mixerOpen = true;
+  part.playlistOpen = false;
+  part.beatsOpen = true;
+  return part;
 }
 
 }  // namespace zel::player_ui::sdl

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "player_ui/sdl/layout/layout_state.h"
-#include "player_ui/sdl/layout/mdi_layout.h"
+#include "player_ui/sdl/layout/one_window_layout.h"
 #include "player_ui/sdl/windows/placement.h"
 
 namespace zel::player_ui::sdl {
@@ -35,6 +35,6 @@ LayoutState defaultWindowArrangement(const Placement& display, const Arrangement
 
 // Two deck panes on sides A and B, the crossfader and beat panes open, the playlist closed, no
 // size (so the window opens maximized) and automatic tiling.
-MdiLayout defaultMdiLayout();
+OneWindowLayout defaultOneWindowLayout();
 
 }  // namespace zel::player_ui::sdl

@@ -20,26 +20,36 @@ std::int32_t keptExtent(std::int32_t value) {
   return std::clamp(value, minLayoutExtent, maxLayoutExtent);
 }
 
-void keepWithin(Placement& rect) {
-  rect.x = std::clamp(rect.x, -maxLayoutOffset, maxLayoutOffset);
-  rect.y = std::clamp(rect.y, -maxLayoutOffset, maxLayoutOffset);
-  rect.w = keptExtent(rect.w);
-  rect.h = keptExtent(rect.h);
+void keepWithin(std::int32_t& x, std::int32_t& y, std::int32_t& w, std::int32_t& h) {
+  x = std::clamp(x, -maxLayoutOffset, maxLayoutOffset);
+  y = std::clamp(y, -maxLayoutOffset, maxLayoutOffset);
+  w = keptExtent(w);
+  h = keptExtent(h);
 }
 
-void keepWithin(std::optional<Placement>& rect) {
+void keepWithin(Placement& rect) { keepWithin(rect.x, rect.y, rect.w, rect.h); }
+void keepWithin(AreaRect& rect) { keepWithin(rect.x, rect.y, rect.w, rect.h); }
+
+void keepWithin(std::optional<AreaRect>& rect) {
   if (rect) keepWithin(*rect);
 }
 
-void keepWithin(MdiLayout& part) {
+std::optional<std::string> rectangleProblem(std::int32_t x, std::int32_t y, std::int32_t w,
+                                            std::int32_t h) {
+  if (auto problem = outside("x", x, -maxLayoutOffset, maxLayoutOffset)) return problem;
+  if (auto problem = outside("y", y, -maxLayoutOffset, maxLayoutOffset)) return problem;
+  return layoutSizeProblem(w, h);
+}
+
+void keepWithin(OneWindowLayout& part) {
   if (part.windowWidth > 0 && part.windowHeight > 0) {
     part.windowWidth = keptExtent(part.windowWidth);
     part.windowHeight = keptExtent(part.windowHeight);
   }
   if (!part.paneRects) return;
-  MdiPaneRects& panes = *part.paneRects;
+  OneWindowPaneRects& panes = *part.paneRects;
   keepWithin(panes.area);
-  for (std::optional<Placement>& player : panes.players) keepWithin(player);
+  for (std::optional<AreaRect>& player : panes.players) keepWithin(player);
   keepWithin(panes.mixer);
   keepWithin(panes.playlist);
   keepWithin(panes.beats);
@@ -54,7 +64,7 @@ void keepWithinLayoutLimits(LayoutState& state) {
   keepWithin(state.mixer.rect);
   keepWithin(state.playlist.rect);
   keepWithin(state.beats.rect);
-  if (state.mdi) keepWithin(*state.mdi);
+  if (state.oneWindow) keepWithin(*state.oneWindow);
 }
 
 std::optional<std::string> layoutSizeProblem(std::int32_t width, std::int32_t height) {
@@ -63,9 +73,11 @@ std::optional<std::string> layoutSizeProblem(std::int32_t width, std::int32_t he
 }
 
 std::optional<std::string> layoutRectangleProblem(const Placement& rect) {
-  if (auto problem = outside("x", rect.x, -maxLayoutOffset, maxLayoutOffset)) return problem;
-  if (auto problem = outside("y", rect.y, -maxLayoutOffset, maxLayoutOffset)) return problem;
-  return layoutSizeProblem(rect.w, rect.h);
+  return rectangleProblem(rect.x, rect.y, rect.w, rect.h);
+}
+
+std::optional<std::string> layoutRectangleProblem(const AreaRect& rect) {
+  return rectangleProblem(rect.x, rect.y, rect.w, rect.h);
 }
 
 std::optional<std::string_view> layoutSideWord(std::uint8_t side) {

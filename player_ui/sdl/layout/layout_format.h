@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "player_ui/sdl/layout/layout_state.h"
+#include "player_ui/sdl/windows/area_rect.h"
 #include "player_ui/sdl/windows/placement.h"
 
 namespace zel::player_ui::sdl {
@@ -22,8 +23,10 @@ inline constexpr std::int32_t maxLayoutExtent = 16384;  // the largest window SD
 inline constexpr std::int32_t maxLayoutOffset = 80000;  // x and y, either side of the origin
 
 // Why a window or pane rectangle is outside the file's limits, e.g. "width 99 is outside 100 to
-// 16384"; none when it is inside.
+// 16384"; none when it is inside. Pane rectangles are in area units, window rectangles in screen
+// units; the file writes both with the same words and limits.
 std::optional<std::string> layoutRectangleProblem(const Placement& rect);
+std::optional<std::string> layoutRectangleProblem(const AreaRect& rect);
 
 // The same for a size (a window size, the panes' area).
 std::optional<std::string> layoutSizeProblem(std::int32_t width, std::int32_t height);

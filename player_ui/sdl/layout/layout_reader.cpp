@@ -1,6 +1,6 @@
 // readLayout: the parser of "zel-layout 2" files.
 //
-// Sections: words and values, the one-window lines (MdiLayoutParser), the other lines
+// Sections: words and values, the one-window lines (OneWindowLayoutParser), the other lines
 // (LayoutParser), readLayout.
 //
 // After an optional UTF-8 byte-order mark and the header line "zel-layout 2", lines come in any
@@ -93,6 +93,14 @@ std::expected<Placement, std::string> readRectangle(std::string_view kind, const
   return rect;
 }
 
+// A pane rectangle, in area units: the same four words and limits as a window's.
+std::expected<AreaRect, std::string> readAreaRect(std::string_view kind, const Words& words,
+                                                  std::size_t first) {
+  const auto rect = readRectangle(kind, words, first);
+  if (!rect) return std::unexpected(rect.error());
+  return AreaRect{rect->x, rect->y, rect->w, rect->h};
+}
+
 struct Size {
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -164,9 +172,9 @@ Status once(std::string_view kind, bool& seen) {
 // --- the one-window lines ----------------------------------------------------------------------
 
 // Gathers the "mdi" lines; the one-window part exists only when at least one was read.
-class MdiLayoutParser {
+class OneWindowLayoutParser {
  public:
-  MdiLayoutParser() {
+  OneWindowLayoutParser() {
     layout_.fullscreen = true;
     layout_.maximized = true;
   }
@@ -192,8 +200,8 @@ class MdiLayoutParser {
   }
 
   // None when the file had no "mdi" line.
-  std::expected<std::optional<MdiLayout>, std::string> finish() {
-    if (!present_) return std::optional<MdiLayout>();
+  std::expected<std::optional<OneWindowLayout>, std::string> finish() {
+    if (!present_) return std::optional<OneWindowLayout>();
     if (!mixerSeen_) return fault("no \"mdi mixer\" line");
     if (!playlistSeen_) return fault("no \"mdi playlist\" line");
     if (!beatsSeen_) return fault("no \"mdi beats\" line");
@@ -202,7 +210,7 @@ class MdiLayoutParser {
     if (paneRectSeen_ && !area_)
       return fault("a pane rectangle without \"mdi area\" and \"mdi library\"");
     if (area_) {
-      layout_.paneRects = MdiPaneRects{
+      layout_.paneRects = OneWindowPaneRects{
           .area = {0, 0, area_->width, area_->height},
           .players = playerRects_,
           .mixer = mixer_,
@@ -211,7 +219,7 @@ class MdiLayoutParser {
           .library = *library_,
       };
     }
-    return std::optional<MdiLayout>(std::move(layout_));
+    return std::optional<OneWindowLayout>(std::move(layout_));
   }
 
  private:
@@ -225,9 +233,9 @@ class MdiLayoutParser {
     if (words.size() != 2 && words.size() != 6) return wrongWordCount(kind);
     if (layout_.playerSides.size() == maxLayoutPlayers)
       return lineFault(kind, "more than " + std::to_string(maxLayoutPlayers) + " deck panes");
-    std::optional<Placement> rect;
+    std::optional<AreaRect> rect;
     if (words.size() == 6) {
-      const auto read = readRectangle(kind, words, 2);
+      const auto read = readAreaRect(kind, words, 2);
       if (!read) return std::unexpected(read.error());
       rect = *read;
       paneRectSeen_ = true;
@@ -240,13 +248,13 @@ class MdiLayoutParser {
 
   // "mixer", "playlist" or "beats": open or closed, and an optional rectangle.
   Status readPane(std::string_view kind, const Words& words, bool& open,
-                  std::optional<Placement>& rect, bool& seen) {
+                  std::optional<AreaRect>& rect, bool& seen) {
     if (words.size() != 2 && words.size() != 6) return wrongWordCount(kind);
     const auto isOpen = readOpen(kind, words[1]);
     if (!isOpen) return std::unexpected(isOpen.error());
-    std::optional<Placement> read;
+    std::optional<AreaRect> read;
     if (words.size() == 6) {
-      const auto rectangle = readRectangle(kind, words, 2);
+      const auto rectangle = readAreaRect(kind, words, 2);
       if (!rectangle) return std::unexpected(rectangle.error());
       read = *rectangle;
       paneRectSeen_ = true;
@@ -299,14 +307,14 @@ class MdiLayoutParser {
   Status readLibrary(const Words& words) {
     constexpr std::string_view kind = "mdi library";
     if (words.size() != 5) return wrongWordCount(kind);
-    const auto rect = readRectangle(kind, words, 1);
+    const auto rect = readAreaRect(kind, words, 1);
     if (!rect) return std::unexpected(rect.error());
     if (library_) return repeated(kind);
     library_ = *rect;
     return {};
   }
 
-  MdiLayout layout_;
+  OneWindowLayout layout_;
   bool present_ = false;
   bool mixerSeen_ = false;
   bool playlistSeen_ = false;
@@ -315,11 +323,11 @@ class MdiLayoutParser {
   bool windowSeen_ = false;
   bool paneRectSeen_ = false;
   std::optional<Size> area_;
-  std::vector<std::optional<Placement>> playerRects_;
-  std::optional<Placement> mixer_;
-  std::optional<Placement> playlist_;
-  std::optional<Placement> beats_;
-  std::optional<Placement> library_;
+  std::vector<std::optional<AreaRect>> playerRects_;
+  std::optional<AreaRect> mixer_;
+  std::optional<AreaRect> playlist_;
+  std::optional<AreaRect> beats_;
+  std::optional<AreaRect> library_;
 };
 
 // --- the other lines ---------------------------------------------------------------------------
@@ -334,7 +342,7 @@ class LayoutParser {
     if (kind == "mixer") return readTool("mixer", words, state_.mixer, mixerSeen_);
     if (kind == "playlist") return readTool("playlist", words, state_.playlist, playlistSeen_);
     if (kind == "beats") return readBeats(words);
-    if (kind == "mdi") return mdi_.readLine(Words(words.begin() + 1, words.end()));
+    if (kind == "mdi") return oneWindow_.readLine(Words(words.begin() + 1, words.end()));
     return fault("unknown line kind");
   }
 
@@ -345,9 +353,9 @@ class LayoutParser {
     if (!mixerSeen_) return fault("no \"mixer\" line");
     if (!playlistSeen_) return fault("no \"playlist\" line");
     if (!beatsSeen_) return fault("no \"beats\" line");
-    auto mdi = mdi_.finish();
-    if (!mdi) return std::unexpected(mdi.error());
-    state_.mdi = std::move(*mdi);
+    auto part = oneWindow_.finish();
+    if (!part) return std::unexpected(part.error());
+    state_.oneWindow = std::move(*part);
     return std::move(state_);
   }
 
@@ -422,7 +430,7 @@ class LayoutParser {
   bool mixerSeen_ = false;
   bool playlistSeen_ = false;
   bool beatsSeen_ = false;
-  MdiLayoutParser mdi_;
+  OneWindowLayoutParser oneWindow_;
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "player_ui/sdl/layout/mdi_layout.h"
+#include "player_ui/sdl/layout/one_window_layout.h"
 #include "player_ui/sdl/layout/window_mode.h"
 #include "player_ui/sdl/windows/placement.h"
 
@@ -38,7 +38,7 @@ struct LayoutState {
   LayoutTool beats{false, {0, 0, 760, 200}};
   bool beatsVertical = false;  // the beat view's lanes run side by side
   WindowMode mode = WindowMode::separate;
-  std::optional<MdiLayout> mdi;  // the one-window part; none in a file without "mdi" lines
+  std::optional<OneWindowLayout> oneWindow;  // none in a file without "mdi" lines
 
   bool operator==(const LayoutState&) const = default;
 };

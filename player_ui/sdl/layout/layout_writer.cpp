@@ -15,7 +15,8 @@ using Problem = std::optional<std::string>;
 
 // --- the checks --------------------------------------------------------------------------------
 
-Problem rectangleProblem(std::string_view name, const Placement& rect) {
+template <typename Rectangle>  // a window's Placement or a pane's AreaRect
+Problem rectangleProblem(std::string_view name, const Rectangle& rect) {
   if (auto problem = layoutRectangleProblem(rect)) return std::string(name) + ": " + *problem;
   return std::nullopt;
 }
@@ -58,7 +59,7 @@ Problem listLengthProblem(std::size_t panes, std::size_t entries, std::string_vi
          std::string(what);
 }
 
-Problem paneRectsProblem(const MdiPaneRects& rects, std::size_t panes) {
+Problem paneRectsProblem(const OneWindowPaneRects& rects, std::size_t panes) {
   if (rects.area.x != 0 || rects.area.y != 0) return "pane area: it does not start at 0, 0";
   if (auto problem = layoutSizeProblem(rects.area.w, rects.area.h)) return "pane area: " + *problem;
   if (auto problem = listLengthProblem(panes, rects.players.size(), "pane rectangles"))
@@ -68,7 +69,7 @@ Problem paneRectsProblem(const MdiPaneRects& rects, std::size_t panes) {
     const std::string pane = "deck pane " + std::to_string(i + 1);
     if (auto problem = rectangleProblem(pane, *rects.players[i])) return problem;
   }
-  const std::pair<std::string_view, const std::optional<Placement>*> tools[] = {
+  const std::pair<std::string_view, const std::optional<AreaRect>*> tools[] = {
       {"mixer pane", &rects.mixer},
       {"playlist pane", &rects.playlist},
       {"beats pane", &rects.beats}};
@@ -79,21 +80,22 @@ Problem paneRectsProblem(const MdiPaneRects& rects, std::size_t panes) {
 }
 
 // Only a size that is written is checked: without one the window reads back as maximized.
-bool windowSizeWritten(const MdiLayout& mdi) {
-  return !mdi.maximized && mdi.windowWidth > 0 && mdi.windowHeight > 0;
+bool windowSizeWritten(const OneWindowLayout& part) {
+  return !part.maximized && part.windowWidth > 0 && part.windowHeight > 0;
 }
 
-Problem mdiProblem(const MdiLayout& mdi) {
-  const std::size_t panes = mdi.playerSides.size();
+Problem oneWindowProblem(const OneWindowLayout& part) {
+  const std::size_t panes = part.playerSides.size();
   if (auto problem = countProblem(panes, "deck panes")) return problem;
   for (std::size_t i = 0; i < panes; ++i)
-    if (auto problem = sideProblem("deck pane " + std::to_string(i + 1), mdi.playerSides[i]))
+    if (auto problem = sideProblem("deck pane " + std::to_string(i + 1), part.playerSides[i]))
       return problem;
-  if (auto problem = listLengthProblem(panes, mdi.playerFlags.size(), "flag pairs")) return problem;
-  if (windowSizeWritten(mdi))
-    if (auto problem = layoutSizeProblem(mdi.windowWidth, mdi.windowHeight))
+  if (auto problem = listLengthProblem(panes, part.playerFlags.size(), "flag pairs"))
+    return problem;
+  if (windowSizeWritten(part))
+    if (auto problem = layoutSizeProblem(part.windowWidth, part.windowHeight))
       return "one window size: " + *problem;
-  if (mdi.paneRects) return paneRectsProblem(*mdi.paneRects, panes);
+  if (part.paneRects) return paneRectsProblem(*part.paneRects, panes);
   return std::nullopt;
 }
 
@@ -109,6 +111,9 @@ class LayoutText {
   }
   LayoutText& number(std::int32_t value) { return word(std::to_string(value)); }
   LayoutText& rect(const Placement& rect) {
+    return number(rect.x).number(rect.y).number(rect.w).number(rect.h);
+  }
+  LayoutText& rect(const AreaRect& rect) {
     return number(rect.x).number(rect.y).number(rect.w).number(rect.h);
   }
   LayoutText& open(bool isOpen) { return word(isOpen ? "open" : "closed"); }
@@ -146,28 +151,28 @@ void writeSeparateLines(const LayoutState& state, LayoutText& out) {
   out.rect(state.beats.rect).end();
 }
 
-void writePane(std::string_view name, bool open, const std::optional<Placement>& rect,
+void writePane(std::string_view name, bool open, const std::optional<AreaRect>& rect,
                LayoutText& out) {
   out.word("mdi").word(name).open(open);
   if (rect) out.rect(*rect);
   out.end();
 }
 
-void writeMdiLines(const MdiLayout& mdi, LayoutText& out) {
-  const MdiPaneRects* rects = mdi.paneRects ? &*mdi.paneRects : nullptr;
-  for (std::size_t i = 0; i < mdi.playerSides.size(); ++i) {
-    const MdiPlayerFlags& flags = mdi.playerFlags[i];
-    out.word("mdi").word("player").side(mdi.playerSides[i]).flags(flags.remaining, flags.cueLoad);
+void writeOneWindowLines(const OneWindowLayout& part, LayoutText& out) {
+  const OneWindowPaneRects* rects = part.paneRects ? &*part.paneRects : nullptr;
+  for (std::size_t i = 0; i < part.playerSides.size(); ++i) {
+    const OneWindowPlayerFlags& flags = part.playerFlags[i];
+    out.word("mdi").word("player").side(part.playerSides[i]).flags(flags.remaining, flags.cueLoad);
     if (rects && rects->players[i]) out.rect(*rects->players[i]);
     out.end();
   }
-  out.word("mdi").word("fullscreen").word(mdi.fullscreen ? "on" : "off").end();
-  if (mdi.maximized) out.word("mdi").word("window").word("maximized").end();
-  if (windowSizeWritten(mdi))
-    out.word("mdi").word("window").number(mdi.windowWidth).number(mdi.windowHeight).end();
-  writePane("mixer", mdi.mixerOpen, rects ? rects->mixer : std::nullopt, out);
-  writePane("playlist", mdi.playlistOpen, rects ? rects->playlist : std::nullopt, out);
-  writePane("beats", mdi.beatsOpen, rects ? rects->beats : std::nullopt, out);
+  out.word("mdi").word("fullscreen").word(part.fullscreen ? "on" : "off").end();
+  if (part.maximized) out.word("mdi").word("window").word("maximized").end();
+  if (windowSizeWritten(part))
+    out.word("mdi").word("window").number(part.windowWidth).number(part.windowHeight).end();
+  writePane("mixer", part.mixerOpen, rects ? rects->mixer : std::nullopt, out);
+  writePane("playlist", part.playlistOpen, rects ? rects->playlist : std::nullopt, out);
+  writePane("beats", part.beatsOpen, rects ? rects->beats : std::nullopt, out);
   if (!rects) return;
   out.word("mdi").word("area").number(rects->area.w).number(rects->area.h).end();
   out.word("mdi").word("library").rect(rects->library).end();
@@ -177,7 +182,7 @@ void writeMdiLines(const MdiLayout& mdi, LayoutText& out) {
 
 std::optional<std::string> layoutWriteProblem(const LayoutState& state) {
   if (auto problem = separateProblem(state)) return problem;
-  if (state.mdi) return mdiProblem(*state.mdi);
+  if (state.oneWindow) return oneWindowProblem(*state.oneWindow);
   return std::nullopt;
 }
 
@@ -186,7 +191,7 @@ std::expected<std::string, std::string> writeLayout(const LayoutState& state) {
     return std::unexpected("cannot write the layout: " + *problem);
   LayoutText out;
   writeSeparateLines(state, out);
-  if (state.mdi) writeMdiLines(*state.mdi, out);
+  if (state.oneWindow) writeOneWindowLines(*state.oneWindow, out);
   return out.take();
 }
 

@@ -137,6 +137,8 @@ void BeatView::drawSide(Canvas& canvas, const Rect& lane, std::string_view lette
 }
 
 void BeatView::drawTrack(Canvas& canvas, const Rect& inner, const BeatSide& side) {
+  // The peaks scroll past the now-line while the deck plays.
+  const MovingPart moving(canvas);
   const float g = vertical ? inner.h : inner.w;  // the time axis
   const float f = vertical ? inner.w : inner.h;  // the lane's thickness across it
   const double n = g / 2.0;                      // the now-line

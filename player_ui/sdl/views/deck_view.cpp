@@ -135,16 +135,20 @@ void DeckView::layout(const Rect& r) {
   headphoneButton_.rect = place(r, {72, 332, 56, 30});
   headphoneFader_.rect = place(r, {72, 366, 56, 120});
   infoRect_ = place(r, {136, 332, 236, 62});
+  messageRect_ = place(r, {8, 60, 300, 186});
+  message_.rect = messageShown() ? messageRect_ : Rect{};
   cueLoadBox.rect = place(r, {136, 402, 236, 28});
   volumeLabelRect_ = place(r, {8, 486, 56, 20});
   headphoneLabelRect_ = place(r, {72, 486, 56, 20});
   textScale_ = std::clamp(std::min(r.w / gridWidth, r.h / gridHeight), 0.5f, 6.0f);
+  message_.textScale = textScale_;
 }
 
 void DeckView::collectWidgets(std::vector<Widget*>& widgets) {
   widgets.insert(widgets.end(), {&loadButton_, &bendDownButton_, &bendUpButton_, &keylockButton_,
                                  &timeButton_, &waveform_, &cueButton_, &playButton_, &pitchFader_,
-                                 &volumeFader_, &headphoneButton_, &headphoneFader_, &cueLoadBox});
+                                 &volumeFader_, &headphoneButton_, &headphoneFader_, &cueLoadBox,
+                                 &message_});
 }
 
 // ---- the tick -----------------------------------------------------------------------------------
@@ -161,6 +165,7 @@ void DeckView::tick() {
   endJogNudge();
   if (scratching_) scratchStep();
   translateTooltips();
+  showOrCloseMessage();
   takeWidgetInput();
   flush();
   if (pending_.empty() && pendingSeek_ && ring_.push(*pendingSeek_)) pendingSeek_.reset();
@@ -228,6 +233,17 @@ void DeckView::translateTooltips() {
       {&cueLoadBox, "player.tip.cue_load"},
   };
   for (const auto& [widget, key] : tips) widget->tooltip = translator_.tr(key);
+}
+
+// The title and the hint follow the language, as the tooltips do.
+void DeckView::showOrCloseMessage() {
+  if (std::exchange(message_.clicked, false)) {
+    messageKey_ = {};
+    message_.rect = {};
+  }
+  if (!messageShown()) return;
+  message_.title = translator_.tr(messageKey_);
+  message_.hint = translator_.tr("player.notice.tap_to_close");
 }
 
 void DeckView::takeWidgetInput() {
@@ -529,6 +545,14 @@ void DeckView::setInfoMessage(std::string message) {
 
 void DeckView::showNotice(std::string_view key) { notice_.show(key); }
 
+void DeckView::showMessage(std::string_view titleKey, std::string text) {
+  messageKey_ = titleKey;
+  message_.text = std::move(text);
+  message_.title = translator_.tr(messageKey_);
+  message_.hint = translator_.tr("player.notice.tap_to_close");
+  message_.rect = messageRect_;
+}
+
 void DeckView::setTrackId(std::int64_t id) {
   trackId_ = id;
   ++loads_;
@@ -550,6 +574,7 @@ void DeckView::draw(Canvas& canvas) {
   drawTextMiddle(canvas, headphoneLabelRect_, "Head", palette().labelText);
   drawInfo(canvas);
   cueLoadBox.draw(canvas);
+  message_.draw(canvas);
 }
 
 // The state label is read at a glance and never cut: a text wider than the field is broken into
@@ -599,6 +624,8 @@ void DeckView::drawDisplay(Canvas& canvas) {
 
 // The clock in the large font, as large as the widest clock fits the time area.
 void DeckView::drawTime(Canvas& canvas) {
+  // A playing deck's clock changes in every frame.
+  const MovingPart moving(canvas);
   const double t = showRemaining ? std::max(status.duration - status.position, 0.0) : status.position;
   const std::string text = formatDeckTime(t, showRemaining);
   const float widest = canvas.largeTextWidth("-88:88:88:88");

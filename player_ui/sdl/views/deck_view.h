@@ -30,6 +30,7 @@
 #include "player_ui/sdl/toolkit/widgets/check_box.h"
 #include "player_ui/sdl/toolkit/widgets/clock_function.h"
 #include "player_ui/sdl/toolkit/widgets/fader.h"
+#include "player_ui/sdl/toolkit/widgets/notice_panel.h"
 #include "player_ui/sdl/toolkit/widgets/play_button.h"
 #include "player_ui/sdl/toolkit/widgets/text_button.h"
 #include "player_ui/sdl/toolkit/widgets/waveform_bar.h"
@@ -49,7 +50,8 @@ class DeckView final : public View {
 
   void layout(const Rect& r) override;
   // The 13 widgets: load, "-", "+", KEY, Time, waveform, CUE, play, pitch, volume, headphone cue,
-  // headphone level, Cue-Load.
+  // headphone level, Cue-Load; then the message panel, on top of them, which takes no press while
+  // no message shows.
   void collectWidgets(std::vector<Widget*>& widgets) override;
   void tick() override;
   void draw(Canvas& canvas) override;
@@ -75,6 +77,11 @@ class DeckView final : public View {
   // Shows a translation key in the state label for 3 s. The key must be static text (a
   // literal): the notice keeps only a view of it.
   void showNotice(std::string_view key);
+  // A message too long for the state label (why the library is missing): the translation of the
+  // title key and the text in a panel over the display and the waveform, until it is tapped. The
+  // key must be static text.
+  void showMessage(std::string_view titleKey, std::string text);
+  bool messageShown() const { return !messageKey_.empty(); }
 
   // The library id of the track the loading code has just handed to this deck, 0 for a file not
   // from the library. Called after every successful load: a cue point set on the deck is stored
@@ -116,6 +123,7 @@ class DeckView final : public View {
   void endJogNudge();
   void scratchStep();
   void translateTooltips();
+  void showOrCloseMessage();
   void takeWidgetInput();
   void followWaveform();
   void flush();
@@ -158,11 +166,14 @@ class DeckView final : public View {
   TextButton headphoneButton_{""};
   PlayButton playButton_;
   WaveformBar waveform_;
+  NoticePanel message_;
+  std::string_view messageKey_;  // the message's title key; empty: no message shows
   Fader volumeFader_;
   Fader headphoneFader_;
   Fader pitchFader_;
 
   Rect displayRect_;
+  Rect messageRect_;  // where a message shows
   Rect pitchTextRect_;
   Rect timeRect_;
   Rect bpmRect_;

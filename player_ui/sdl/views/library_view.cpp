@@ -1,6 +1,6 @@
-// Sections: construction and setters; layout and widgets; tick; the query; menus and the context
-// menu; text focus; tag editing; the status line and its buttons; drawing; keys, wheel and right
-// clicks; file-dialog answers.
+// Sections: construction and setters; layout and widgets; tick and texts; the query; text focus;
+// tag editing; the status line and its buttons; drawing; keys, wheel and right clicks; file-dialog
+// answers. The menu bar and the context menu are in library_menus.cpp.
 
 #include "player_ui/sdl/views/library_view.h"
 
@@ -11,6 +11,7 @@
 
 #include "core/api/version.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/views/text_field_key.h"
 
 namespace zel::player_ui::sdl {
 
@@ -39,59 +40,8 @@ constexpr float removeButtonWidth = 220;
 constexpr float buttonGap = 8;
 constexpr float wheelStep = 40;  // logical units per wheel notch
 
-// The menu entries by id.
-enum MenuId : int {
-  addFolderId = 1,
-  rescanId = 2,
-  analyzeAllId = 3,
-  editTagsId = 4,
-  rescanTrackId = 5,
-  newPlaylistId = 6,
-  importPlaylistId = 7,
-  exportPlaylistId = 8,
-  addTrackId = 9,
-  playlistWindowId = 12,
-  newDeckId = 13,
-  mixerWindowId = 14,
-  saveLayoutId = 15,
-  oneWindowId = 16,
-  editLayoutId = 18,
-  arrangeId = 19,
-  fullscreenId = 20,
-  devicesId = 21,
-  languageId = 22,
-  quitId = 23,
-  beatsWindowId = 24,
-  soundId = 26,
-  daylightId = 27,
-  resetLayoutId = 28,
-  saveLayoutAsId = 29,
-  loadLayoutId = 30,
-};
-
 constexpr std::array<TrackColumn, 4> filterColumns{TrackColumn::Artist, TrackColumn::Title,
                                                    TrackColumn::Genre, TrackColumn::Year};
-
-std::string_view columnTitleKey(TrackColumn column) {
-  switch (column) {
-    case TrackColumn::Artist:
-      return "column.artist";
-    case TrackColumn::Title:
-      return "column.title";
-    case TrackColumn::Genre:
-      return "column.genre";
-    case TrackColumn::Year:
-      return "column.year";
-    case TrackColumn::Time:
-      return "column.time";
-    case TrackColumn::Bpm:
-      return "column.bpm";
-  }
-  return "column.artist";
-}
-
-// A callback that answers a question counts as false while it is not set.
-bool ask(const std::function<bool()>& question) { return question && question(); }
 
 // Layout files end in ".zellayout", compared case-sensitively; the extension is the standard path
 // library's: from the last dot of the file name, none for a name whose only dot is its first.
@@ -211,16 +161,25 @@ void LibraryView::collectWidgets(std::vector<Widget*>& widgets) {
   widgets.push_back(&menuBar);
 }
 
-// --- tick ---
+// --- tick and texts ---
 
-void LibraryView::tick() {
+// Translated anew only when the language changed, not every frame, as the menus are. The texts
+// that carry a count (the missing files, the status line) follow their numbers every tick.
+void LibraryView::translateTexts() {
+  if (textsLanguage_ == translator.language()) return;
+  textsLanguage_ = translator.language();
   searchField.placeholder = translator.tr("search.placeholder");
   for (std::size_t i = 0; i < kTrackColumnCount; ++i)
     header.titles[i] = translator.tr(columnTitleKey(kTrackColumnDisplayOrder[i]));
   for (std::size_t i = 0; i < filterColumns.size(); ++i)
     filterFields[i].placeholder = translator.tr(columnTitleKey(filterColumns[i]));
   addToPlaylistButton.setLabel(translator.tr("library.add_to_playlist"));
+  clearFiltersButton.tooltip = translator.tr("library.clear_filters");
+  translateMenus();
+}
 
+void LibraryView::tick() {
+  translateTexts();
   updateTextFocus();
 
   if (!firstTickDone) {
@@ -302,170 +261,6 @@ void LibraryView::runQuery(const LibraryQuery& query, bool keep) {
   if (selectedTrack) list.selection = rowOfTrack(*selectedTrack);
 }
 
-// --- menus and the context menu ---
-
-void LibraryView::updateMenuBar() {
-  const auto entry = [this](int id, std::string_view key, bool enabled, bool checked = false,
-                            std::string shortcut = {}, bool separator = false) {
-    return MenuItem{id, translator.tr(key), enabled, checked, std::move(shortcut), separator};
-  };
-  const bool rowSelected = list.selection.has_value();
-  const bool modeSettable = setWindowMode && windowMode;
-  std::vector<Menu> menus;
-  menus.push_back({translator.tr("menu.file"),
-                   {entry(addFolderId, "menu.database.add_folder", true),
-                    entry(rescanId, "menu.database.rescan", true),
-                    entry(analyzeAllId, "menu.database.analyze_all", true),
-                    entry(quitId, "menu.file.quit", bool(quit), false, {}, true)}});
-  menus.push_back({translator.tr("menu.playlist"),
-                   {entry(newPlaylistId, "menu.playlist.new", bool(playlistCommand)),
-                    entry(importPlaylistId, "menu.playlist.import", bool(playlistCommand)),
-                    entry(exportPlaylistId, "menu.playlist.export", bool(playlistCommand)),
-                    entry(addTrackId, "menu.playlist.add_track",
-                          playlistCommand && addToPlaylist && rowSelected)}});
-  menus.push_back({translator.tr("menu.settings"),
-                   {entry(devicesId, "menu.settings.devices", bool(openDevices)),
-                    entry(soundId, "menu.settings.sound", bool(openSound)),
-                    entry(languageId, "menu.settings.language", bool(openLanguage))}});
-  menus.push_back(
-      {translator.tr("menu.view"),
-       {entry(newDeckId, "menu.view.new_deck", bool(newDeck), false, "Ctrl+N"),
-        entry(mixerWindowId, "menu.view.mixer_window", bool(toggleMixer), ask(isMixerShown)),
-        entry(playlistWindowId, "menu.view.playlist_window", bool(playlistCommand),
-              ask(isPlaylistShown)),
-        entry(beatsWindowId, "menu.view.beats_window", bool(toggleBeats), ask(isBeatsShown)),
-        entry(oneWindowId, "menu.view.one_window", modeSettable,
-              modeSettable && windowMode() == WindowMode::oneWindow),
-        entry(fullscreenId, "menu.view.fullscreen", bool(toggleFullscreen), ask(isFullscreen),
-              "Ctrl+F"),
-        entry(daylightId, "menu.view.daylight", bool(toggleDaylight), ask(isDaylight))}});
-  menus.push_back(
-      {translator.tr("menu.layout"),
-       {entry(arrangeId, "menu.layout.arrange_automatically", bool(arrangeAutomatically)),
-        entry(editLayoutId, "menu.layout.edit", bool(startArranging), ask(isArranging)),
-        entry(saveLayoutId, "menu.layout.save", bool(saveLayout)),
-        entry(saveLayoutAsId, "menu.layout.save_as", bool(saveLayoutAs)),
-        entry(loadLayoutId, "menu.layout.load", bool(loadLayout)),
-        entry(resetLayoutId, "menu.layout.reset", bool(resetLayout), false, {}, true)}});
-  menuBar.setMenus(std::move(menus));
-  // None of the six languages is written from right to left.
-  menuBar.rightToLeft = false;
-  if (const auto chosen = menuBar.chosen) {
-    menuBar.chosen.reset();
-    chooseMenuEntry(*chosen);
-  }
-}
-
-void LibraryView::chooseMenuEntry(int id) {
-  const auto call = [](const Action& action) {
-    if (action) action();
-  };
-  const auto playlist = [this](PlaylistCommand command) {
-    if (playlistCommand) playlistCommand(command);
-  };
-  switch (id) {
-    case addFolderId:
-      askForFolder();
-      return;
-    case rescanId:
-      library.rescan();
-      return;
-    case analyzeAllId:
-      library.analyzeAll();
-      return;
-    case newPlaylistId:
-      playlist(PlaylistCommand::New);
-      return;
-    case importPlaylistId:
-      playlist(PlaylistCommand::Import);
-      return;
-    case exportPlaylistId:
-      playlist(PlaylistCommand::Export);
-      return;
-    case addTrackId:
-      if (addToPlaylist && list.selection && *list.selection < list.rows.size())
-        addToPlaylist(list.rows[*list.selection]);
-      return;
-    case playlistWindowId:
-      playlist(PlaylistCommand::ToggleTool);
-      return;
-    case newDeckId:
-      call(newDeck);
-      return;
-    case mixerWindowId:
-      call(toggleMixer);
-      return;
-    case saveLayoutId:
-      if (saveLayout)
-        notice.show(saveLayout() ? "library.notice.layout_saved" : "library.notice.layout_failed");
-      return;
-    case oneWindowId:
-      if (setWindowMode && windowMode) {
-        const WindowMode next =
-            windowMode() != WindowMode::oneWindow ? WindowMode::oneWindow : WindowMode::separate;
-        notice.show(setWindowMode(next) ? "library.notice.next_start"
-                                        : "library.notice.layout_failed");
-      }
-      return;
-    case editLayoutId:
-      call(startArranging);
-      return;
-    case arrangeId:
-      call(arrangeAutomatically);
-      return;
-    case fullscreenId:
-      call(toggleFullscreen);
-      return;
-    case devicesId:
-      call(openDevices);
-      return;
-    case languageId:
-      call(openLanguage);
-      return;
-    case quitId:
-      call(quit);
-      return;
-    case beatsWindowId:
-      call(toggleBeats);
-      return;
-    case soundId:
-      call(openSound);
-      return;
-    case daylightId:
-      call(toggleDaylight);
-      return;
-    case resetLayoutId:
-      call(resetLayout);
-      return;
-    case saveLayoutAsId:
-      if (saveLayoutAs)
-        fileDialogs.saveLayout(
-            layoutsFolder, [this](const std::filesystem::path& file) { onSaveLayoutChosen(file); });
-      return;
-    case loadLayoutId:
-      if (loadLayout)
-        fileDialogs.openLayout(
-            layoutsFolder, [this](const std::filesystem::path& file) { onLoadLayoutChosen(file); });
-      return;
-    default:
-      return;
-  }
-}
-
-void LibraryView::updateContextMenu() {
-  contextMenu.setItems(
-      {{editTagsId, translator.tr("context.edit_tags"), true, false, {}, false},
-       {rescanTrackId, translator.tr("context.rescan_track"), true, false, {}, false}});
-  const auto chosen = contextMenu.chosen;
-  if (!chosen) return;
-  contextMenu.chosen.reset();
-  if (*chosen == editTagsId) {
-    if (const auto row = rowOfTrack(contextTrackId)) beginTagEdit({*row, TrackColumn::Artist});
-    return;
-  }
-  if (*chosen == rescanTrackId) library.rescanTrack(contextTrackId);
-}
-
 // --- text focus ---
 
 void LibraryView::updateTextFocus() {
@@ -492,8 +287,7 @@ void LibraryView::focusOnly(TextField* field) {
 void LibraryView::typeIntoSearch(const std::string& text) {
   commitTagEdit();
   focusOnly(&searchField);
-  const KeyInput typed{text};
-  searchField.applyInput(&typed);
+  searchField.applyInput(text);
 }
 
 bool LibraryView::wantsTextInput() const {
@@ -583,6 +377,10 @@ void LibraryView::cancelTagEdit() { endTagEdit(); }
 
 // --- the status line and its buttons ---
 
+bool LibraryView::rowSelected() const {
+  return list.selection && *list.selection < list.rows.size();
+}
+
 void LibraryView::updateMissingButtons(const LibraryStatus& status) {
   if (missingButton.clicked) {
     missingButton.clicked = false;
@@ -600,15 +398,14 @@ void LibraryView::updateMissingButtons(const LibraryStatus& status) {
     missingOnly = false;
     removeConfirm.disarm();
   }
-  const bool rowSelected = list.selection && *list.selection < list.rows.size();
   if (addToPlaylistButton.clicked) {
     addToPlaylistButton.clicked = false;
-    if (rowSelected && addToPlaylist) addToPlaylist(list.rows[*list.selection]);
+    if (rowSelected() && addToPlaylist) addToPlaylist(list.rows[*list.selection]);
   }
 
   const Rect& s = statusRect;
   const float right = s.x + s.w;
-  const bool showAdd = addToPlaylist && rowSelected;
+  const bool showAdd = addToPlaylist && rowSelected();
   addToPlaylistButton.rect =
       showAdd ? Rect{right - addButtonWidth, s.y, addButtonWidth, s.h} : Rect{};
 
@@ -642,7 +439,6 @@ void LibraryView::updateClearFiltersButton() {
     missingOnly = false;
     removeConfirm.disarm();
   }
-  clearFiltersButton.tooltip = translator.tr("library.clear_filters");
   clearFiltersButton.rect = anyFilterSet() ? clearButtonHome : Rect{};
 }
 
@@ -716,13 +512,12 @@ void LibraryView::onKey(const KeyInput* key) {
     } else if (command != nullptr && *command == EditCommand::Escape) {
       cancelTagEdit();
     } else {
-      tagEditor.applyInput(key);
+      applyKeyToField(tagEditor, key);
     }
     return;
   }
   if (command != nullptr && *command == EditCommand::Enter) {
-    if (loadTrack && list.selection && *list.selection < list.rows.size())
-      loadTrack(list.rows[*list.selection]);
+    if (loadTrack && rowSelected()) loadTrack(list.rows[*list.selection]);
     return;
   }
   if (command != nullptr && (*command == EditCommand::Tab || *command == EditCommand::ShiftTab)) {
@@ -738,8 +533,8 @@ void LibraryView::onKey(const KeyInput* key) {
     return;
   }
   if (command != nullptr && list.handleEditCommand(*command)) return;
-  searchField.applyInput(key);
-  for (TextField& field : filterFields) field.applyInput(key);
+  applyKeyToField(searchField, key);
+  for (TextField& field : filterFields) applyKeyToField(field, key);
 }
 
 void LibraryView::onWheel(Point p, float amount) {
@@ -755,7 +550,7 @@ void LibraryView::onContextClick(Point p) {
   }
   list.selection = *row;
   contextTrackId = list.rows[*row].id;
-  updateContextMenu();
+  translateTexts();  // a click before the first tick still finds the entries
   contextMenu.openAt(p);
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/api/library_track.h"
 #include "player_ui/sdl/layout/window_mode.h"
 #include "player_ui/sdl/toolkit/dialogs/file_dialogs.h"
+#include "player_ui/sdl/toolkit/translations/language.h"
 #include "player_ui/sdl/toolkit/translations/translator.h"
 #include "player_ui/sdl/toolkit/widgets/clock_function.h"
 #include "player_ui/sdl/toolkit/widgets/column_header.h"
@@ -163,12 +165,31 @@ class LibraryView : public View {
   bool tagEditShown = false;
 
  private:
+  // One entry of the menu bar, written once: the menus are built from a table of these, and
+  // each entry is enabled, ticked and run by its own row (library_menus.cpp).
+  struct MenuRow {
+    std::string_view menuKey;  // the title of its menu; the rows of a menu stand together
+    int id;
+    std::string_view labelKey;
+    std::string_view shortcut;  // a key hint only: the event pump handles Ctrl+N and Ctrl+F
+    bool separatorBefore;
+    bool (*enabled)(const LibraryView&);  // also the guard of `run`
+    bool (*checked)(const LibraryView&);  // null: never ticked
+    void (*run)(LibraryView&);
+  };
+  static std::span<const MenuRow> menuRows();
+
+  void translateTexts();
+  void translateMenus();
   void chooseMenuEntry(int id);
+  bool rowSelected() const;
+  void switchWindowModeForNextStart();
   void updateTextFocus();
   void focusOnly(TextField* field);
   void updateMissingButtons(const core::api::LibraryStatus& status);
   void updateClearFiltersButton();
   void updateMenuBar();
+  void refreshMenuEntries();
   void updateContextMenu();
   void updateStatusLine(const core::api::LibraryStatus& status);
   void runQuery(const core::api::LibraryQuery& query, bool keep);
@@ -187,6 +208,8 @@ class LibraryView : public View {
   void onFolderChosen(const std::filesystem::path& folder);
   void onSaveLayoutChosen(std::filesystem::path file);
   void onLoadLayoutChosen(const std::filesystem::path& file);
+
+  std::optional<Language> textsLanguage_;  // the language of the texts; none before the first tick
 };
 
 }  // namespace zel::player_ui::sdl

@@ -9,6 +9,7 @@
 
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/views/playlist_file_name.h"
+#include "player_ui/sdl/views/text_field_key.h"
 
 namespace zel::player_ui::sdl {
 
@@ -347,7 +348,7 @@ void PlaylistView::onKey(const KeyInput* input) {
       nameField.focused = false;
       restoreName();
     } else {
-      nameField.applyInput(input);
+      applyKeyToField(nameField, input);
     }
     return;
   }

@@ -5,7 +5,7 @@
 #include "player_ui/sdl/input/input_events.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/draw/frame_recorder.h"
 #include "player_ui/sdl/toolkit/logo/rasterize_logo.h"
 
 namespace zel::player_ui::sdl {
@@ -33,7 +33,8 @@ void setIcon(SDL_Window* window) {
 AppWindow::AppWindow(WindowPtr sdlWindow, RendererPtr sdlRenderer)
     : window(std::move(sdlWindow)),
       renderer(std::move(sdlRenderer)),
-      logos(std::make_unique<LogoCache>(renderer.get())) {}
+      logos(std::make_unique<LogoCache>(renderer.get())),
+      face(std::make_unique<FaceCache>(renderer.get())) {}
 
 std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::create(
     const WindowOptions& options, const std::filesystem::path& fontPath) {
@@ -68,19 +69,23 @@ void AppWindow::renderFrame() {
   host.tick();
   updateTextInput();
 
+  // The frame is recorded, then drawn: its still part from the face's texture, the rest afresh.
   SDL_Renderer* const r = renderer.get();
-  const Color clear = palette().background;
-  SDL_SetRenderDrawColor(r, redOf(clear), greenOf(clear), blueOf(clear), alphaOf(clear));
-  SDL_RenderClear(r);
   const float scale = pixelDensity();
   fonts->setDisplayScale(scale);
   fonts->setTextScale(1);
-  SdlCanvas canvas(r, *fonts, logos.get(), scale);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  drawBackground(canvas, content);
-  host.draw(canvas);
-  SDL_RenderPresent(r);
+  const SDL_Point pixels = renderTargetPixels(r);
+  FrameRecorder frame(*fonts, scale, pixels.x, pixels.y);
+  frame.clear(palette().background);
+  drawBackground(frame, content);
+  host.draw(frame);
+  // A window that shows this very frame already is left as it is; the one with vsync paces the
+  // main loop by presenting every frame.
+  if (face->draw(std::move(frame.commands()), *fonts, logos.get(), scale, !usesVsync))
+    SDL_RenderPresent(r);
 }
+
+void AppWindow::dropFace() { face->drop(); }
 
 void AppWindow::handleEvent(const SDL_Event& event) {
   int width = 0;
@@ -108,6 +113,15 @@ void AppWindow::handleEvent(const SDL_Event& event) {
 
 void AppWindow::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      // Shown, shown again after being covered, or at another size: what the window showed is
+      // gone or no longer fits it.
+      face->forgetShown();
+      return;
     case SDL_WINDOWEVENT_LEAVE:
       host.router.hovered = nullptr;
       // While the left button is held the mouse is captured and its release still comes here;

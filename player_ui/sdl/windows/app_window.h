@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "player_ui/sdl/toolkit/draw/face_cache.h"
 #include "player_ui/sdl/toolkit/draw/rect.h"
 #include "player_ui/sdl/toolkit/draw/sdl_handles.h"
 #include "player_ui/sdl/toolkit/logo/logo_cache.h"
@@ -64,12 +65,16 @@ class AppWindow {
   // sets it to what its focused view wants. Called every frame and after typing was redirected.
   void updateTextInput();
 
-  // Destroyed in the reverse order: the host, the fonts, the logo textures, the renderer, the
-  // window.
+  // The still part of the frames (FaceCache) is forgotten: the renderer lost its targets.
+  void dropFace();
+
+  // Destroyed in the reverse order: the host, the face, the fonts, the logo textures, the
+  // renderer, the window.
   WindowPtr window;
   RendererPtr renderer;
   std::unique_ptr<LogoCache> logos;
   std::unique_ptr<FontSet> fonts;
+  std::unique_ptr<FaceCache> face;
   ViewHost host;
   bool usesVsync = false;    // the main loop sleeps between frames when no window has vsync
   bool textInputOn = false;  // what the focused view wanted at the last check

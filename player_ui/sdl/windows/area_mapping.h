@@ -4,7 +4,7 @@
 // content size the arrangement was made at, so that it scales with the window.
 
 #include "player_ui/sdl/toolkit/draw/rect.h"
-#include "player_ui/sdl/windows/placement.h"
+#include "player_ui/sdl/windows/area_rect.h"
 
 namespace zel::player_ui::sdl {
 
@@ -14,15 +14,15 @@ struct AreaMapping {
   float scaleY = 1;   // content height / area height
 
   // The mapping of an area onto the content; the area's width and height must be positive.
-  static AreaMapping of(const Rect& content, const Placement& area);
+  static AreaMapping of(const Rect& content, const AreaRect& area);
 
   // Both edges are rounded (halves away from zero) and the size taken between them, so that two
   // panes that touch in the window still touch in area units.
-  Placement toArea(const Rect& r) const;
-  Rect toWindow(const Placement& p) const;
+  AreaRect toArea(const Rect& r) const;
+  Rect toWindow(const AreaRect& p) const;
 };
 
 // The area of the content's own size: an arrangement taken now, at one window unit per area unit.
-Placement areaOfContent(const Rect& content);
+AreaRect areaOfContent(const Rect& content);
 
 }  // namespace zel::player_ui::sdl

@@ -33,7 +33,7 @@ bool shown(const ViewHost& host, const View* pane) {
 
 // An empty content area has no area units: the scales would divide by zero.
 bool hasRoom(const Rect& content) {
-  const Placement area = areaOfContent(content);
+  const AreaRect area = areaOfContent(content);
   return area.w > 0 && area.h > 0;
 }
 
@@ -61,12 +61,12 @@ void tileAutomatically(ViewHost& host, const Rect& content, const OneWindowPanes
 // One pane to place, with its slot in the arrangement.
 struct ArrangedItem {
   View* pane;
-  std::optional<Placement>* stored;
+  std::optional<AreaRect>* stored;
   PreferredSize preferred;
 };
 
-std::vector<ArrangedItem> arrangedItems(MdiPaneRects& arrangement,
-                                        std::optional<Placement>& library,
+std::vector<ArrangedItem> arrangedItems(OneWindowPaneRects& arrangement,
+                                        std::optional<AreaRect>& library,
                                         const OneWindowPanes& panes, const ViewHost& host) {
   std::vector<ArrangedItem> items;
   for (std::size_t i = 0; i < panes.players.size(); ++i)
@@ -89,15 +89,15 @@ bool collides(const Rect& r, const std::vector<Rect>& placed) {
 }
 
 // An arrangement whose area is not positive is taken at the content's own size.
-void ensureArea(MdiPaneRects& arrangement, const Rect& content) {
+void ensureArea(OneWindowPaneRects& arrangement, const Rect& content) {
   if (arrangement.area.w <= 0 || arrangement.area.h <= 0)
     arrangement.area = areaOfContent(content);
 }
 
 // ---- storing a moved pane ----
 
-std::optional<Placement> areaRectOf(const ViewHost& host, const View* pane,
-                                    const AreaMapping& mapping) {
+std::optional<AreaRect> areaRectOf(const ViewHost& host, const View* pane,
+                                   const AreaMapping& mapping) {
   if (pane == nullptr) return std::nullopt;
   const std::optional<Rect> rect = host.viewRect(pane);
   if (!rect) return std::nullopt;
@@ -105,9 +105,9 @@ std::optional<Placement> areaRectOf(const ViewHost& host, const View* pane,
 }
 
 // The arrangement of what the window shows now, at one area unit per window unit.
-MdiPaneRects arrangementOfWindow(const Rect& content, const OneWindowPanes& panes,
-                                 const ViewHost& host) {
-  MdiPaneRects made;
+OneWindowPaneRects arrangementOfWindow(const Rect& content, const OneWindowPanes& panes,
+                                       const ViewHost& host) {
+  OneWindowPaneRects made;
   made.area = areaOfContent(content);
   const AreaMapping mapping = AreaMapping::of(content, made.area);
   for (const View* player : panes.players)
@@ -115,14 +115,14 @@ MdiPaneRects arrangementOfWindow(const Rect& content, const OneWindowPanes& pane
   made.mixer = areaRectOf(host, panes.mixer, mapping);
   made.playlist = areaRectOf(host, panes.playlist, mapping);
   made.beats = areaRectOf(host, panes.beats, mapping);
-  made.library = areaRectOf(host, panes.library, mapping).value_or(Placement{});
+  made.library = areaRectOf(host, panes.library, mapping).value_or(AreaRect{});
   return made;
 }
 
 }  // namespace
 
 void tileOneWindow(ViewHost& host, const Rect& content,
-                   std::optional<MdiPaneRects>& arrangement, const OneWindowPanes& panes) {
+                   std::optional<OneWindowPaneRects>& arrangement, const OneWindowPanes& panes) {
   if (!hasRoom(content)) return;
   host.arrangeArea = content;
   if (arrangement) {
@@ -132,13 +132,13 @@ void tileOneWindow(ViewHost& host, const Rect& content,
   tileAutomatically(host, content, panes);
 }
 
-void placeArrangement(MdiPaneRects& arrangement, const Rect& content,
+void placeArrangement(OneWindowPaneRects& arrangement, const Rect& content,
                       const OneWindowPanes& panes, ViewHost& host) {
   if (!hasRoom(content)) return;
   ensureArea(arrangement, content);
   arrangement.players.resize(panes.players.size());
   // The library always has a place; it takes part as a copy that counts as present.
-  std::optional<Placement> library = arrangement.library;
+  std::optional<AreaRect> library = arrangement.library;
   const std::vector<ArrangedItem> items = arrangedItems(arrangement, library, panes, host);
   const AreaMapping mapping = AreaMapping::of(content, arrangement.area);
 
@@ -166,14 +166,14 @@ void placeArrangement(MdiPaneRects& arrangement, const Rect& content,
   if (library) arrangement.library = *library;
 }
 
-void storeArrangementRect(std::optional<MdiPaneRects>& arrangement, const Rect& content,
+void storeArrangementRect(std::optional<OneWindowPaneRects>& arrangement, const Rect& content,
                           const OneWindowPanes& panes, const ViewHost& host, const View& pane,
                           const Rect& rect) {
   if (!hasRoom(content)) return;
   if (!arrangement) arrangement = arrangementOfWindow(content, panes, host);
   arrangement->players.resize(panes.players.size());
   ensureArea(*arrangement, content);
-  const Placement stored = AreaMapping::of(content, arrangement->area).toArea(rect);
+  const AreaRect stored = AreaMapping::of(content, arrangement->area).toArea(rect);
 
   const auto player = std::ranges::find(panes.players, &pane);
   if (player != panes.players.end()) {

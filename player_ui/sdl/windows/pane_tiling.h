@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "player_ui/sdl/layout/mdi_pane_rects.h"
 #include "player_ui/sdl/toolkit/draw/rect.h"
+#include "player_ui/sdl/windows/one_window_pane_rects.h"
 #include "player_ui/sdl/windows/one_window_panes.h"
 #include "player_ui/sdl/windows/view_host.h"
 
@@ -18,17 +18,17 @@ namespace zel::player_ui::sdl {
 // every pane its requested rectangle, from the arrangement when there is one, else tiled by
 // arrangeOneWindow. Nothing while the content is empty (a window minimised to nothing).
 void tileOneWindow(ViewHost& host, const Rect& content,
-                   std::optional<MdiPaneRects>& arrangement, const OneWindowPanes& panes);
+                   std::optional<OneWindowPaneRects>& arrangement, const OneWindowPanes& panes);
 
 // The manual arrangement scaled to the content. A pane whose place overlaps a pane placed before
 // it, or that has no place yet, gets the first free place of a 5-unit grid, which is stored back.
-void placeArrangement(MdiPaneRects& arrangement, const Rect& content,
+void placeArrangement(OneWindowPaneRects& arrangement, const Rect& content,
                       const OneWindowPanes& panes, ViewHost& host);
 
 // A pane's new rectangle (window units) stored in its slot of the arrangement. Without an
 // arrangement, one is first made from what the window shows now, so the other panes stay where
 // they are. Nothing while the content is empty.
-void storeArrangementRect(std::optional<MdiPaneRects>& arrangement, const Rect& content,
+void storeArrangementRect(std::optional<OneWindowPaneRects>& arrangement, const Rect& content,
                           const OneWindowPanes& panes, const ViewHost& host, const View& pane,
                           const Rect& rect);
 

@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
-#include "player_ui/sdl/input/edit_command.h"
 #include "player_ui/sdl/input/key_input.h"
 #include "player_ui/sdl/input/pointer_event.h"
 #include "player_ui/sdl/toolkit/draw/canvas.h"
 #include "player_ui/sdl/toolkit/draw/point.h"
 #include "player_ui/sdl/toolkit/draw/rect.h"
 #include "player_ui/sdl/toolkit/widgets/clock_function.h"
+#include "player_ui/sdl/toolkit/widgets/edit_command.h"
 #include "player_ui/sdl/toolkit/widgets/text_button.h"
 #include "player_ui/sdl/toolkit/widgets/widget.h"
 #include "player_ui/sdl/windows/arrange_callbacks.h"

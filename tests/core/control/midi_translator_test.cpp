@@ -195,6 +195,38 @@ TEST_F(MidiTranslation, TurnsByteMessagesIntoEvents) {
   }
 }
 
+// A MIDI layer that hands over raw bytes can pass on a data byte of 0x80 or above, which no valid
+// message has: it is dropped whole, and what the translator remembers stays as it was.
+TEST_F(MidiTranslation, DropsMessagesWithADataByteOf0x80OrAbove) {
+  const float high127 = (127 * 128) / 16383.0f;
+  const std::vector<Case> cases = {
+      {"absolute: no value past 1",
+       {{{0xB0, 7, 0xFE}, none}, {{0xB0, 7, 0x80}, none}, {{0xB0, 7, 127}, value(A::deckVolume, 1, 1.0f)}}},
+      {"relative: no step outside -64..63", {{{0xB0, 16, 0xE1}, none}, {{0xB0, 17, 0xFF}, none}}},
+      {"a press with such a velocity is no press, and leaves nothing held",
+       {{{0x90, 36, 0x80}, none}, {{0x80, 36, 64}, none}}},
+      {"a held button is not released by such a note off",
+       {{{0x90, 36, 100}, press(A::deckPlay, 0)},
+        {{0x80, 36, 0xC0}, none},
+        {{0x80, 36, 64}, release(A::deckPlay, 0)}}},
+      {"the shift layer is not switched on",
+       {{{0x90, 37, 0x90}, none}, {{0x90, 36, 127}, press(A::deckPlay, 0)}}},
+      {"14-bit: neither part changes the value",
+       {{{0xB1, 1, 127}, value(A::mixerCrossfader, std::nullopt, high127)},
+        {{0xB1, 1, 0x80}, none},
+        {{0xB1, 33, 0xFF}, none},
+        {{0xB1, 33, 127}, value(A::mixerCrossfader, std::nullopt, 1.0f)}}},
+      {"a note or controller number of 0x80 or above",
+       {{{0x90, 0x80 | 36, 100}, none}, {{0xB0, 0x80 | 7, 64}, none}, {{0xB1, 0x80 | 33, 5}, none}}},
+  };
+  for (const Case& c : cases) {
+    const auto events = play(c.steps);
+    ASSERT_EQ(events.size(), c.steps.size()) << c.what;
+    for (std::size_t i = 0; i < c.steps.size(); ++i)
+      EXPECT_EQ(events[i], c.steps[i].event) << c.what << ", message " << i;
+  }
+}
+
 TEST_F(MidiTranslation, HighPartAloneIsAbout99Percent) {
   const auto events = play({{{0xB1, 1, 127}, none}});
   ASSERT_TRUE(events[0].has_value());

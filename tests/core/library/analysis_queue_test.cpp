@@ -54,6 +54,12 @@ TEST(AnalysisQueue, OrdersTracksAsTheUserNeedsThem) {
        {true, true, false, false}},
       {"a finished analysis without a new request is not repeated",
        {{K::back, 1}, {K::take}, {K::finish}, {K::back, 2}}, {1}, {2}, {true, true}},
+      {"a finished track asked for again is queued again",
+       {{K::back, 1}, {K::back, 2}, {K::take}, {K::finish}, {K::back, 1}, {K::back, 2}, {K::front, 1}}, {1},
+       {1, 2}, {true, true, true, false, false}},
+      {"a track asked for during its analysis is queued once after it",
+       {{K::back, 1}, {K::take}, {K::back, 1}, {K::finish}, {K::back, 1}, {K::front, 1}}, {1}, {1},
+       {true, false, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

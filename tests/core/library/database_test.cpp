@@ -11,6 +11,7 @@
 #include "core/library/track_query.h"
 #include "tests/core/library/test_files.h"
 #include "tests/core/library/test_library.h"
+#include "tests/support/file_size_limit.h"
 
 namespace zel::core::library {
 namespace {
@@ -113,15 +114,64 @@ TEST(DatabaseOpen, AFailedSchemaCreationIsRolledBackWhole) {
   zel::test::TempDir dir;
   const auto path = dir.file("library.db");
   {
-    // Version 0 but not empty: another program's file, whose table is in the way.
-    auto other = DatabaseConnection::open(path).value();
-    ASSERT_TRUE(other.exec("CREATE TABLE playlists (x);"));
+    // An empty file on a disk that fills up while the schema is written.
+    auto connection = DatabaseConnection::open(path).value();
+    const zel::test::FileSizeLimit full(8192);
+    ASSERT_TRUE(full.active());
+    const auto schema = ensureSchema(connection);
+    ASSERT_FALSE(schema);
+    EXPECT_EQ(schema.error(), "database command failed: disk I/O error");
   }
-  const std::string before = readBytes(path);
-  const auto opened = Database::open(path);
-  ASSERT_FALSE(opened);
-  EXPECT_EQ(opened.error(), "database command failed: table playlists already exists");
-  EXPECT_EQ(readBytes(path), before);
+  EXPECT_EQ(readBytes(path), "") << "nothing of the schema is left";
+  auto db = Database::open(path);
+  ASSERT_TRUE(db) << "the next start tries again: " << db.error();
+  EXPECT_EQ(readUserVersion(db->connection()).value(), 2);
+}
+
+// Another program's SQLite file in the place of the library: an empty one is taken over, one with
+// tables of its own is somebody's data and is refused without a byte changed.
+TEST(DatabaseOpen, AFileOfAnotherProgramIsTakenOverOnlyWhenEmpty) {
+  const std::string refused =
+      "the library database holds the tables of another program, not a zel library; move it elsewhere and zel "
+      "starts a new library";
+  const struct {
+    const char* what;
+    const char* sql;  // what the other program wrote
+    bool adopted;
+  } cases[] = {
+      {"no tables, its own application id", "PRAGMA application_id = 1179603525;", true},
+      {"no tables, another page size", "PRAGMA page_size = 8192; VACUUM;", true},
+      {"a table of its own", "CREATE TABLE songs (id INTEGER PRIMARY KEY, title TEXT); INSERT INTO songs VALUES (1, 'x');",
+       false},
+      {"a table named as one of the library's", "CREATE TABLE playlists (x); INSERT INTO playlists VALUES (1);", false},
+      {"only a view", "CREATE VIEW numbers AS SELECT 1;", false},
+      {"tables and a version of its own",
+       "CREATE TABLE songs (id INTEGER PRIMARY KEY); PRAGMA user_version = 7; PRAGMA journal_mode = WAL;", false},
+      {"its own tables at this program's version", "CREATE TABLE songs (x); PRAGMA user_version = 2;", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zel::test::TempDir dir;
+    const auto path = dir.file("library.db");
+    {
+      auto other = DatabaseConnection::open(path).value();
+      ASSERT_TRUE(other.exec(c.sql));
+    }
+    const std::string before = readBytes(path);
+    auto opened = Database::open(path);
+    if (!c.adopted) {
+      ASSERT_FALSE(opened);
+      EXPECT_EQ(opened.error(), refused);
+      EXPECT_EQ(readBytes(path), before);
+      EXPECT_FALSE(std::filesystem::exists(dir.file("library.db-wal")));
+      continue;
+    }
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(readUserVersion(opened->connection()).value(), 2);
+    EXPECT_TRUE(schemaObjects(*opened).contains({"table", "tracks"}));
+    EXPECT_TRUE(opened->upsertTrack("/music/a.flac", {1, 2}, tags("A", "B"), Analysis::drop));
+    EXPECT_EQ(opened->trackCount().value(), 1) << "the library works in the file it took over";
+  }
 }
 
 // A library as the first version stored it: today's schema less what version 2 added.

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 #include <set>
 #include <thread>
 
@@ -126,6 +128,179 @@ TEST_F(ScanTest, ASecondScanReadsNothingAndATouchedFileLosesItsAnalysis) {
   EXPECT_EQ(library().waveform(touched), std::vector<std::uint8_t>{});
   EXPECT_EQ(library().track(kept)->bpm, 128.0);
   EXPECT_EQ(library().waveform(kept), std::vector<std::uint8_t>{30});
+}
+
+// What happens to a file between two scans, and whether the second scan reads it again.
+struct FileChange {
+  const char* name;
+  void (*apply)(const fs::path& file, const fs::path& spare);
+  bool readAgain;
+};
+
+// `spare` is a file of another length and other samples beside the music folder.
+const FileChange fileChanges[] = {
+    {"untouched", [](const fs::path&, const fs::path&) {}, false},
+    {"its_time_set_again",
+     [](const fs::path& file, const fs::path&) { fs::last_write_time(file, fs::last_write_time(file)); }, false},
+    {"touched_by_100_ns",
+     [](const fs::path& file, const fs::path&) {
+       fs::last_write_time(file, fs::last_write_time(file) + std::chrono::nanoseconds(100));
+     },
+     true},
+    {"grown_keeping_its_time",
+     [](const fs::path& file, const fs::path& spare) {
+       const auto time = fs::last_write_time(file);
+       fs::copy_file(spare, file, fs::copy_options::overwrite_existing);
+       fs::last_write_time(file, time);
+     },
+     true},
+    {"replaced_by_a_file_of_its_length",
+     [](const fs::path& file, const fs::path&) {
+       const fs::path other = file.string() + ".new";
+       zel::test::writeAudioFile(other, zel::test::tone(64, 440, 0.5f), zel::test::AudioFileType::wav);
+       ASSERT_EQ(fs::file_size(other), fs::file_size(file));
+       fs::last_write_time(other, fs::last_write_time(file) + std::chrono::seconds(1));
+       fs::rename(other, file);
+     },
+     true},
+    {"replaced_by_a_file_with_its_time",
+     [](const fs::path& file, const fs::path& spare) {
+       const fs::path other = file.string() + ".new";
+       fs::copy_file(spare, other);
+       fs::last_write_time(other, fs::last_write_time(file));
+       fs::rename(other, file);
+     },
+     true},
+};
+
+TEST_F(ScanTest, AFileWhoseLengthOrTimeChangedOrThatWasReplacedIsReadAgain) {
+  const fs::path spare = dir_.file("spare.wav");
+  zel::test::writeAudioFile(spare, zel::test::tone(300, 220, 0.5f), zel::test::AudioFileType::wav);
+  std::vector<fs::path> paths;
+  for (const FileChange& change : fileChanges) paths.push_back(writeFile(std::string(change.name) + ".wav"));
+  open();
+  scanMusic();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    Database side = observer();
+    ASSERT_TRUE(side.storeAnalysis(idOf(paths[i]), 120.0, {1, 2}));
+  }
+
+  for (std::size_t i = 0; i < paths.size(); ++i) fileChanges[i].apply(paths[i], spare);
+  std::set<fs::path> read;
+  onRead_ = [&](const fs::path& path, int) { read.insert(path.filename()); };
+  library().rescan();
+  const api::LibraryStatus status = waitIdle();
+
+  std::set<fs::path> expected;
+  for (const FileChange& change : fileChanges)
+    if (change.readAgain) expected.insert(std::string(change.name) + ".wav");
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(status.updatedFiles, expected.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const auto track = library().track(idOf(paths[i]));
+    ASSERT_TRUE(track) << fileChanges[i].name;
+    EXPECT_EQ(track->analyzed, !fileChanges[i].readAgain)
+        << fileChanges[i].name << ": a file read again loses its tempo";
+  }
+}
+
+TEST_F(ScanTest, AFileGoneIsMarkedMissingAndUnmarkedWhenItIsBack) {
+  const struct {
+    const char* name;
+    void (*spoil)(const fs::path& file);
+    bool missing;
+  } cases[] = {
+      {"deleted.wav", [](const fs::path& file) { fs::remove(file); }, true},
+      {"replaced_by_a_folder.wav",
+       [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       true},
+      {"replaced_by_a_link_to_a_file.wav",
+       [](const fs::path& file) {
+         fs::rename(file, file.string() + ".kept");
+         fs::create_symlink(file.string() + ".kept", file);
+       },
+       false},
+      {"kept.wav", [](const fs::path&) {}, false},
+  };
+  std::vector<fs::path> paths;
+  for (const auto& c : cases) paths.push_back(writeFile(c.name));
+  open();
+  scanMusic();
+  std::vector<std::int64_t> ids;
+  for (const fs::path& path : paths) ids.push_back(idOf(path));
+  for (const std::int64_t id : ids) library().setCuePoint(id, 4.5);
+  waitIdle();
+
+  for (std::size_t i = 0; i < paths.size(); ++i) cases[i].spoil(paths[i]);
+  library().rescan();
+  api::LibraryStatus status = waitIdle();
+  EXPECT_EQ(status.missingCount, 2);
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    EXPECT_EQ(library().track(ids[i])->missing, cases[i].missing) << cases[i].name;
+
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    fs::remove_all(paths[i]);
+    writeFile(cases[i].name);
+  }
+  library().rescan();
+  status = waitIdle();
+  EXPECT_EQ(status.missingCount, 0);
+  EXPECT_EQ(status.trackCount, static_cast<std::int64_t>(paths.size()));
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const auto back = library().track(ids[i]);
+    ASSERT_TRUE(back) << cases[i].name;
+    EXPECT_FALSE(back->missing) << cases[i].name;
+    EXPECT_EQ(back->cue, 4.5) << cases[i].name;
+  }
+}
+
+TEST_F(ScanTest, AFileThatAJobReadAgainDuringTheWalkIsNotReadOnceMore) {
+  // The jobs between two files may change rows after the walk has read the stored states: here a
+  // tag edit rewrites every other file and stores its new state, keeping the tempo.
+  const auto paths = writeFiles(6);
+  const fs::path spare = dir_.file("spare.wav");
+  zel::test::writeAudioFile(spare, zel::test::tone(300, 220, 0.5f), zel::test::AudioFileType::wav);
+  open();
+  scanMusic();
+  service_.reset();
+  auto opened = Database::open(databasePath());
+  ASSERT_TRUE(opened) << opened.error();
+  Database& writer = *opened;
+  std::vector<fs::path> stored;
+  for (const fs::path& path : paths) {
+    stored.push_back(fs::canonical(path));
+    ASSERT_TRUE(writer.storeAnalysis(writer.trackIdByPath(stored.back()).value().value(), 126.0, {9}));
+  }
+
+  int reads = 0;
+  const TagReader reader = [&](const fs::path& path) {
+    ++reads;
+    return tagsFromFileName(path);
+  };
+  bool edited = false;
+  const ScanHook editAfterTheFirstFile = [&] {
+    if (std::exchange(edited, true)) return;
+    for (const fs::path& path : stored) {
+      fs::copy_file(spare, path, fs::copy_options::overwrite_existing);
+      ASSERT_TRUE(writer.rereadTrack(path, reader, Analysis::keep));
+    }
+  };
+  std::atomic<std::uint64_t> scanned{0};
+  std::atomic<std::uint64_t> updated{0};
+  const std::atomic<bool> stop{false};
+  const ScanOutcome outcome = scanFolders({fs::canonical(music())}, writer, reader, ScanCounters{scanned, updated},
+                                          stop, editAfterTheFirstFile);
+  EXPECT_EQ(outcome.firstMessage, "");
+  EXPECT_EQ(scanned, paths.size());
+  EXPECT_EQ(updated, 0u) << "every file was read by the edit only";
+  EXPECT_EQ(reads, static_cast<int>(paths.size()));
+  for (const fs::path& path : stored) {
+    const auto track = writer.track(writer.trackIdByPath(path).value().value()).value();
+    EXPECT_EQ(track->bpm, 126.0) << path;
+  }
 }
 
 TEST_F(ScanTest, TakesAudioFilesByNameAndWalksWithoutFollowingFolderLinks) {

@@ -187,9 +187,12 @@ TEST_F(LibraryServiceTest, AFailedReadOfTheInterfaceReachesLastError) {
     for (const char* file : {"library.db", "library.db-wal", "library.db-shm"}) fs::remove(dir_.file(file));
     const std::int64_t id = scanFiles(1).at(0);
     ASSERT_TRUE(Database::open(databasePath()).value().connection().exec(c.spoil));
+    const std::uint64_t before = library().status().revision;
     c.read(library(), id);
-    EXPECT_EQ(library().status().lastError, c.message);
-    EXPECT_EQ(library().status().pendingAnalyses, 0u);
+    // Analysing all reads on the worker: its failure comes once the worker has run it.
+    const api::LibraryStatus status = waitIdle();
+    EXPECT_EQ(status.lastError, c.message);
+    EXPECT_EQ(status.revision, before) << "nothing was analysed and stored";
   }
 }
 
@@ -346,10 +349,13 @@ TEST_F(ServiceAnalysisTest, StoresTheTempoAndWaveformOfALoadedTrack) {
   EXPECT_NEAR(*track->bpm, 120, 0.05);
   EXPECT_EQ(library().waveform(id).size(), 1024u);
 
-  // Analysed: neither a load nor analyse-all queues it again.
+  // Analysed: neither a load nor analyse-all queues it again. The analyse-all job is the only
+  // change that follows: an analysis would have stored its result as one more.
+  const std::uint64_t before = library().status().revision;
   library().analyze(id);
-  library().analyzeAll();
   EXPECT_EQ(library().status().pendingAnalyses, 0u);
+  library().analyzeAll();
+  EXPECT_EQ(waitIdle().revision, before + 1) << "nothing was analysed and stored again";
 }
 
 TEST_F(ServiceAnalysisTest, ABrokenFileIsStoredAsAnalysedWithoutTempoOrWaveform) {
@@ -371,8 +377,9 @@ TEST_F(ServiceAnalysisTest, ABrokenFileIsStoredAsAnalysedWithoutTempoOrWaveform)
   EXPECT_FALSE(library().track(shortTrack)->bpm);
   EXPECT_EQ(library().waveform(shortTrack).size(), 87u);
 
+  const std::uint64_t before = status.revision;
   library().analyzeAll();
-  EXPECT_EQ(library().status().pendingAnalyses, 0u) << "neither is offered again";
+  EXPECT_EQ(waitIdle().revision, before + 1) << "neither is offered again: only the analyse-all job ran";
 }
 
 TEST_F(ServiceAnalysisTest, AFileThatCannotBeReadStoresNothingAndIsAnalysedOnceItIsBack) {
@@ -396,10 +403,9 @@ TEST_F(ServiceAnalysisTest, AFileThatCannotBeReadStoresNothingAndIsAnalysedOnceI
 
   fs::rename(dir_.file("unplugged"), drive);
   library().analyzeAll();
-  EXPECT_EQ(library().status().pendingAnalyses, 1u) << "it is offered again";
   status = waitIdle();
   track = library().track(id);
-  EXPECT_TRUE(track->analyzed);
+  EXPECT_TRUE(track->analyzed) << "it is offered again";
   ASSERT_TRUE(track->bpm);
   EXPECT_NEAR(*track->bpm, 128, 0.1);
 }
@@ -456,6 +462,10 @@ TEST_F(ServiceAnalysisTest, ALoadedTrackIsAnalysedBeforeTheTracksQueuedAheadOfIt
   for (const auto& path : paths) ids.push_back(idOf(path));
 
   library().analyzeAll();
+  ASSERT_TRUE(eventually([&] {
+    const api::LibraryStatus status = library().status();
+    return status.pendingJobs == 0 && status.pendingAnalyses == 4;
+  })) << "the worker queued all four";
   library().analyze(ids[3]);
   EXPECT_EQ(library().status().pendingAnalyses, 4u) << "the loaded track is not queued twice";
   ASSERT_TRUE(eventually([&] { return analyzed(ids[3]); }));

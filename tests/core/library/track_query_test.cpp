@@ -377,9 +377,16 @@ TEST_F(QueryPlanTest, EveryPlanGivesTheRowsOfThePlainQuery) {
       search("*mix*"), search("al*ha"), search("A?PHA"), search("mix??house"), search("ray*light"),
       search("[live]*"), search("\"q\"*"), search("*\xce\xb8\xce\xae\xce\xbd*"), search("a?b"), search("*qqq*"),
       search("alpha zu*"), search("x ho*se"),
+      // Windows of patterns without three letters in a row: the trigrams their first letters
+      // begin, few or (digits) more than the window reads, with quotes, and matching nothing.
+      // At the end of any_key (the file name's "p3") a pair of letters has no trigram after it.
+      search("*a?p*"), search("*l?g*"), search("*1?3*"), search("*\"?\"*"), search("*q?q*"), search("mi?*"),
+      search("*p3*"),
       // Filters, alone and together, with words and with missing only.
       {.artist = "alpha"}, {.artist = "Alp*"}, {.artist = "*ha"}, {.artist = "[x]"}, {.artist = "\"q\""},
       {.title = "ray of"}, {.title = "*mix"}, {.genre = "house"}, {.genre = "ho?se"}, {.genre = "tech"},
+      {.artist = "z"}, {.artist = "[x"}, {.artist = "ze*"}, {.title = "mi"}, {.title = "?u"}, {.genre = "ho"},
+      {.genre = "qz"}, {.genre = "se"}, {.genre = "e"},
       {.year = "19"}, {.year = "199?"}, {.year = "0"}, {.year = "5"}, {.year = "-*"}, {.year = "18"},
       {.missingOnly = true}, {.genre = "house", .year = "19"}, {.text = "a", .genre = "house"},
       {.text = "alpha", .missingOnly = true}, {.text = "mix*", .artist = "beta", .title = "mix", .year = "2*"},
@@ -454,7 +461,12 @@ TEST_F(QueryPlanTest, TheSmallestSetIsReadAndOnlyManyMatchesWalkTheSortOrder) {
       {"many in each of two sets, few in common", {.artist = "zed", .title = "zulu"}, QueryPlan{PlanKind::readIds}},
       {"the few missing tracks", {.text = "a", .missingOnly = true}, QueryPlan{PlanKind::readSet, 1}},
       {"a year no track has", {.year = "18"}, QueryPlan{PlanKind::readSet, 0}},
-      {"no sets", {.artist = "a"}, QueryPlan{}},
+      {"a wildcard word without three letters in a row that no track holds", {.text = "*q?q*"},
+       QueryPlan{PlanKind::readSet, 0}},
+      {"a genre of two letters that no track has", {.genre = "qz"}, QueryPlan{PlanKind::readSet, 0}},
+      {"a window of many candidates is left to the rows", {.genre = "te"}, QueryPlan{}},
+      {"a window whose first letter begins many trigrams names every track", {.text = "*1?3*"}, QueryPlan{}},
+      {"no sets", {.genre = "e"}, QueryPlan{}},
       {"no words", {}, QueryPlan{}},
       {"no rows asked for", {.text = "a", .limit = 0}, QueryPlan{}},
   };
@@ -510,6 +522,31 @@ TEST(TrigramMatchText, TakesEveryThreeCharactersInARowOfEachLiteralPart) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(trigramMatchText(c.folded), c.match) << c.folded;
+}
+
+TEST(TrigramWindow, TakesThreeCharactersInARowThatEveryMatchingKeyHolds) {
+  const struct {
+    std::string folded;
+    std::size_t tail;
+    std::string window;
+  } cases[] = {
+      {"*q?q*", 0, "q?q"},
+      {"*qz*", 0, ""},  // any_key may end with qz
+      {"*qz*", 1, "qz?"},
+      {"*q*", 1, ""},
+      {"*q*", 2, "q??"},
+      {"?a?b", 0, "a?b"},
+      {"a?b*cd", 0, "a?b"},
+      {"a*bc", 0, "a??"},          // past the star the key holds b and c
+      {"x?y*zw", 1, "zw?"},        // two letters first are taken before one
+      {"*[x*", 2, "x??"},          // never a "[" first
+      {"*x[*", 2, "x[[]?"},        // escaped
+      {"*\xce\xb8\xce\xae*", 1, "\xce\xb8\xce\xae?"},  // characters, not bytes
+      {"??", 2, ""},
+      {"ab\xff", 2, ""},          // not UTF-8
+      {"", 2, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trigramWindow(c.folded, c.tail), c.window) << c.folded << " " << c.tail;
 }
 
 TEST(ManyMatches, IsTheCostOfWalkingEveryTrackInMatchesRead) {

@@ -3,9 +3,10 @@
 // in a 1280 x 720 window. Prints the median, the 95th percentile and the slowest frame in
 // milliseconds and as a share of a 60 Hz frame (1 would use all of it), for typed searches, for
 // sorts by header clicks and for frames at rest; once with a canvas that draws nothing (the view's
-// own work: layout, menus, texts, the query, the draw calls) and once with SDL's software
+// own work: layout, menus, texts, the query, the draw calls), once with SDL's software
 // renderer, which blends every pixel on the processor where a window would hand them to the
-// graphics card.
+// graphics card, and once on it as a window draws its frames: recorded, with what stays the same
+// drawn from the window's face. Last, the view's tick alone at rest, in microseconds.
 //
 //   build/default/bench/player_ui/sdl/views/zel_library_view_bench [tracks]
 
@@ -122,14 +123,21 @@ void print(const char* what, const bench::FrameFigures& f) {
 // is blended by the processor, so this is an upper bound of what a frame costs.
 class Window {
  public:
-  // One frame in milliseconds: layout, tick, clear and draw; with the software renderer or with
-  // a canvas that draws nothing.
-  double frame(LibraryView& view, bool render) {
+  enum class Drawing { nothing, directly, asAWindow };
+
+  // One frame in milliseconds: layout, tick, clear and draw; with the software renderer (directly
+  // or as a window draws) or with a canvas that draws nothing.
+  double frame(LibraryView& view, Drawing drawing) {
     const auto start = std::chrono::steady_clock::now();
     const Rect area{0, 0, width, height};
     view.layout(area);
     view.tick();
-    if (render) {
+    if (drawing == Drawing::asAWindow) {
+      window_.windowFrame([&](Canvas& canvas) {
+        drawBackground(canvas, area);
+        view.draw(canvas);
+      });
+    } else if (drawing == Drawing::directly) {
       SdlCanvas canvas = window_.canvas();
       canvas.setTextScale(1);
       canvas.fillRect(area, palette().background);  // the window's clear
@@ -154,9 +162,23 @@ struct Session {
   std::size_t rowsSeen = 0;
 };
 
+// The tick alone at rest, in microseconds: what the view does every frame when nothing changed
+// (texts, menus, buttons, the status line), too small to show among whole frames.
+std::vector<double> restingTicks(LibraryView& view) {
+  std::vector<double> ticks;
+  for (int i = 0; i < 2000; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    view.tick();
+    ticks.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
+                                                              start)
+                        .count());
+  }
+  return ticks;
+}
+
 // Words the names are made of, typed letter by letter and taken back; header clicks on every
 // column; frames at rest.
-Session measure(LibraryView& view, Window& window, bool render) {
+Session measure(LibraryView& view, Window& window, Window::Drawing render) {
   Session session;
   const std::vector<std::string> searches = {"deep",   "tekno", "ma",  "house de",
                                              "zorbin", "elta",  "vilu"};
@@ -200,21 +222,29 @@ int run(int tracks) {
   LibraryView view(**service, dialogs, translator, nullptr, nullptr,
                    [] { return SteadyTime(std::chrono::steady_clock::now().time_since_epoch()); });
   Window window;
-  for (int i = 0; i < 10; ++i) window.frame(view, true);  // the first query and the text cache
+  // The first query and the text cache.
+  for (int i = 0; i < 10; ++i) window.frame(view, Window::Drawing::directly);
 
   std::printf("%-44s %8s %8s %8s   %s\n", "frame (layout, tick, draw), ms", "median", "p95",
               "slowest", "share of a 60 Hz frame");
-  for (const bool render : {false, true}) {
+  for (const Window::Drawing render :
+       {Window::Drawing::nothing, Window::Drawing::directly, Window::Drawing::asAWindow}) {
     const Session session = measure(view, window, render);
-    std::printf("%s\n", render ? "with the software renderer (every pixel on the processor):"
-                               : "the view's own work (a canvas that draws nothing):");
+    std::printf("%s\n", render == Window::Drawing::nothing
+                            ? "the view's own work (a canvas that draws nothing):"
+                        : render == Window::Drawing::directly
+                            ? "with the software renderer (every pixel on the processor):"
+                            : "on it as a window draws, over the window's face:");
     print("  typing a search (a query every frame)", bench::frameFiguresOf(session.typing));
     print("  a header click (a new sort)", bench::frameFiguresOf(session.sorting));
     print("  at rest (no query)", bench::frameFiguresOf(session.resting));
-    if (render)
+    if (render == Window::Drawing::directly)
       std::printf("%zu frames typed; searches found up to %zu rows (the view shows at most 1000)\n",
                   session.typing.size(), session.rowsSeen);
   }
+  const bench::FrameFigures tick = bench::frameFiguresOf(restingTicks(view));
+  std::printf("%-44s %8.2f %8.2f %8.2f   (microseconds)\n", "a tick at rest, us", tick.medianMs,
+              tick.p95Ms, tick.slowestMs);
   return 0;
 }
 

@@ -2,7 +2,9 @@
 // with the program's font set, shown as a share of a 60 Hz frame ("frame_share": 1 would use the
 // whole frame). The real core runs on SDL's dummy driver with two decks playing drum loops, one
 // on each side of the crossfader, so the mixer's meter moves and the beat lanes scroll. The beat
-// view is timed at its tool window's default size, side by side, and as a full-width pane.
+// view is timed at its tool window's default size, side by side, and as a full-width pane. Each
+// is timed drawn directly and as a window draws it (...AsAWindow): its frame recorded, with what
+// stays the same drawn from the window's face.
 
 #include <benchmark/benchmark.h>
 
@@ -97,16 +99,22 @@ class PlayingCore {
   std::vector<DeckId> decks_;
 };
 
-// One frame of a view in a window of its size: layout, tick, draw.
+// One frame of a view in a window of its size: layout, tick, draw; drawn directly or as a window
+// draws its frames.
 class ViewFrame {
  public:
-  ViewFrame(View& view, int width, int height)
+  ViewFrame(View& view, int width, int height, bool asAWindow)
       : view_(view),
         area_{0, 0, static_cast<float>(width), static_cast<float>(height)},
-        window_(width, height, ZEL_BENCH_FONT_FILE) {}
+        window_(width, height, ZEL_BENCH_FONT_FILE),
+        asAWindow_(asAWindow) {}
   void operator()() {
     view_.layout(area_);
     view_.tick();
+    if (asAWindow_) {
+      window_.windowFrame([&](Canvas& canvas) { view_.draw(canvas); });
+      return;
+    }
     SdlCanvas canvas = window_.canvas();
     view_.draw(canvas);
   }
@@ -115,6 +123,7 @@ class ViewFrame {
   View& view_;
   Rect area_;
   bench::SoftwareWindow window_;
+  bool asAWindow_;
 };
 
 PlayingCore& playing() {
@@ -122,30 +131,41 @@ PlayingCore& playing() {
   return core;
 }
 
-void mixerFrame(benchmark::State& state) {
+void mixerFrames(benchmark::State& state, bool asAWindow) {
   PlayingCore& core = playing();
   Translator translator(Language::english);
   MixerView view(
       *core.core().commandRing(), core.core().mixerStatus(), translator,
       [&core] { return core.mixerDecks(); }, steadyClock());
-  ViewFrame frame(view, 440, 280);
+  ViewFrame frame(view, 440, 280, asAWindow);
   frame();
   bench::runFrames(state, [&] { frame(); });
 }
+void mixerFrame(benchmark::State& state) { mixerFrames(state, false); }
+void mixerFrameAsAWindow(benchmark::State& state) { mixerFrames(state, true); }
 BENCHMARK(mixerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(mixerFrameAsAWindow)->Unit(benchmark::kMicrosecond);
 
 // Arguments: width, height, side by side (1) or stacked (0).
-void beatFrame(benchmark::State& state) {
+void beatFrames(benchmark::State& state, bool asAWindow) {
   PlayingCore& core = playing();
   Translator translator(Language::english);
   BeatView view(
       translator, [&core] { return core.beatSides(); }, core.core().sampleRate() / 256.0);
   view.setVertical(state.range(2) != 0);
-  ViewFrame frame(view, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  ViewFrame frame(view, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                  asAWindow);
   frame();
   bench::runFrames(state, [&] { frame(); });
 }
+void beatFrame(benchmark::State& state) { beatFrames(state, false); }
+void beatFrameAsAWindow(benchmark::State& state) { beatFrames(state, true); }
 BENCHMARK(beatFrame)
+    ->Args({760, 200, 0})
+    ->Args({420, 520, 1})
+    ->Args({1920, 400, 0})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(beatFrameAsAWindow)
     ->Args({760, 200, 0})
     ->Args({420, 520, 1})
     ->Args({1920, 400, 0})

@@ -44,7 +44,7 @@ struct Window {
 
 void BM_TileAutomatically(benchmark::State& state) {
   Window w;
-  std::optional<MdiPaneRects> none;
+  std::optional<OneWindowPaneRects> none;
   for (auto _ : state) {
     tileOneWindow(w.host, kWindow, none, w.panes);
     benchmark::DoNotOptimize(w.host.entries.data());
@@ -54,21 +54,24 @@ BENCHMARK(BM_TileAutomatically);
 
 // The automatic tiling of a 1600 x 900 window, stored as the manual arrangement is, and
 // scaled to full HD.
-MdiPaneRects storedTiles() {
+OneWindowPaneRects storedTiles() {
   constexpr Rect kStoredAt{0, 0, 1600, 900};
   const OneWindowArrangement tiles =
       arrangeOneWindow(kStoredAt, {4, true, true, true, false, false}, PaneSizes{});
   const AreaMapping mapping = AreaMapping::of(kStoredAt, {0, 0, 1600, 900});
-  MdiPaneRects stored{{0, 0, 1600, 900}, {}, mapping.toArea(*tiles.mixer),
-                      mapping.toArea(*tiles.playlist), std::nullopt,
-                      mapping.toArea(*tiles.library)};
+  OneWindowPaneRects stored{{0, 0, 1600, 900},
+                            {},
+                            mapping.toArea(*tiles.mixer),
+                            mapping.toArea(*tiles.playlist),
+                            std::nullopt,
+                            mapping.toArea(*tiles.library)};
   for (const Rect& player : tiles.players) stored.players.push_back(mapping.toArea(player));
   return stored;
 }
 
 void BM_PlaceStoredArrangement(benchmark::State& state) {
   Window w;
-  std::optional<MdiPaneRects> arrangement = storedTiles();
+  std::optional<OneWindowPaneRects> arrangement = storedTiles();
   for (auto _ : state) {
     tileOneWindow(w.host, kWindow, arrangement, w.panes);
     benchmark::DoNotOptimize(w.host.entries.data());
@@ -82,7 +85,7 @@ void BM_AFifthDeckWithoutRoom(benchmark::State& state) {
   w.views.push_back(std::make_unique<EmptyView>());
   w.host.addView(w.views.back().get(), std::nullopt, false);
   w.panes.players.push_back(w.views.back().get());
-  std::optional<MdiPaneRects> arrangement = storedTiles();
+  std::optional<OneWindowPaneRects> arrangement = storedTiles();
   for (auto _ : state) {
     tileOneWindow(w.host, kWindow, arrangement, w.panes);
     benchmark::DoNotOptimize(w.host.entries.data());
@@ -94,13 +97,13 @@ void BM_PlaceArrangementWithoutRoom(benchmark::State& state) {
   Window w;
   // The library covers the whole area, so the playlist finds no free place and is put over it;
   // the next frame finds it overlapping again and searches again.
-  MdiPaneRects full = storedTiles();
+  OneWindowPaneRects full = storedTiles();
   full.players = {};
   full.mixer.reset();
-  full.library = Placement{0, 0, 1600, 900};
+  full.library = AreaRect{0, 0, 1600, 900};
   w.panes.players.clear();
   w.panes.mixer = nullptr;
-  std::optional<MdiPaneRects> arrangement = full;
+  std::optional<OneWindowPaneRects> arrangement = full;
   for (auto _ : state) {
     tileOneWindow(w.host, kWindow, arrangement, w.panes);
     benchmark::DoNotOptimize(w.host.entries.data());

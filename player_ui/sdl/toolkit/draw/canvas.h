@@ -42,6 +42,24 @@ class Canvas {
 
   // With a rectangle, clips every later drawing to it; without one, clips nothing.
   virtual void setClip(const std::optional<Rect>& rect) = 0;
+
+  // What is drawn between the two changes from frame to frame by itself (a play position, a
+  // level meter): a window that keeps the still parts of its frames in a texture draws these
+  // afresh in every frame instead of waiting for them to settle. They nest; by default nothing.
+  virtual void beginMoving() {}
+  virtual void endMoving() {}
+};
+
+// Marks what is drawn during its life as moving (Canvas::beginMoving).
+class MovingPart {
+ public:
+  explicit MovingPart(Canvas& canvas) : canvas_(canvas) { canvas_.beginMoving(); }
+  ~MovingPart() { canvas_.endMoving(); }
+  MovingPart(const MovingPart&) = delete;
+  MovingPart& operator=(const MovingPart&) = delete;
+
+ private:
+  Canvas& canvas_;
 };
 
 }  // namespace zel::player_ui::sdl

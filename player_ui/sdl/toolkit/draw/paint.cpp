@@ -191,6 +191,8 @@ void drawTwoBarsIcon(Canvas& canvas, const Rect& rect, bool sideBySide, Color co
 
 void drawLevelMeter(Canvas& canvas, const Rect& rect, float left, float right, bool vertical,
                     bool clip) {
+  // The levels change with every audio period.
+  const MovingPart moving(canvas);
   if (rect.empty()) return;
   const float breadth = vertical ? rect.w : rect.h;
   const float length = vertical ? rect.h : rect.w;

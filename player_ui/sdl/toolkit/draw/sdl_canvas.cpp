@@ -43,9 +43,17 @@ SDL_Color gradientAt(Color top, Color bottom, float t) {
 
 }  // namespace
 
+SDL_Rect clipPixels(const Rect& rect, float scale) {
+  return SDL_Rect{static_cast<int>(std::floor(rect.x * scale)),
+                  static_cast<int>(std::floor(rect.y * scale)),
+                  static_cast<int>(std::ceil(rect.w * scale)),
+                  static_cast<int>(std::ceil(rect.h * scale))};
+}
+
 void SdlCanvas::fillRect(const Rect& rect, Color color) {
   if (rect.empty()) return;
-  const SDL_FRect target{rect.x * scale_, rect.y * scale_, rect.w * scale_, rect.h * scale_};
+  const SDL_FRect target{rect.x * scale_, targetY(rect.y * scale_, rect.h * scale_),
+                         rect.w * scale_, rect.h * scale_};
   SDL_SetRenderDrawColor(renderer_, redOf(color), greenOf(color), blueOf(color), alphaOf(color));
   SDL_RenderFillRectF(renderer_, &target);
 }
@@ -53,9 +61,9 @@ void SdlCanvas::fillRect(const Rect& rect, Color color) {
 void SdlCanvas::fillTriangle(Point a, Point b, Point c, Color color) {
   const SDL_Color bytes = sdlColor(color);
   const std::array<SDL_Vertex, 3> vertices{
-      SDL_Vertex{SDL_FPoint{a.x * scale_, a.y * scale_}, bytes, SDL_FPoint{0, 0}},
-      SDL_Vertex{SDL_FPoint{b.x * scale_, b.y * scale_}, bytes, SDL_FPoint{0, 0}},
-      SDL_Vertex{SDL_FPoint{c.x * scale_, c.y * scale_}, bytes, SDL_FPoint{0, 0}},
+      SDL_Vertex{SDL_FPoint{a.x * scale_, targetY(a.y * scale_)}, bytes, SDL_FPoint{0, 0}},
+      SDL_Vertex{SDL_FPoint{b.x * scale_, targetY(b.y * scale_)}, bytes, SDL_FPoint{0, 0}},
+      SDL_Vertex{SDL_FPoint{c.x * scale_, targetY(c.y * scale_)}, bytes, SDL_FPoint{0, 0}},
   };
   SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                      nullptr, 0);
@@ -75,9 +83,8 @@ void SdlCanvas::fillRoundedRect(const Rect& rect, float radius, Color top, Color
   // Vertex 0 is the centre, 1 to 28 the outline clockwise from (x, y + r); each vertex takes the
   // gradient's colour at its own height.
   std::array<SDL_Vertex, 1 + kOutlinePoints> vertices{};
-  vertices[0] =
-      SDL_Vertex{SDL_FPoint{(rect.x + rect.w / 2) * scale_, (rect.y + rect.h / 2) * scale_},
-                 gradientAt(top, bottom, 0.5f), SDL_FPoint{0, 0}};
+  const SDL_FPoint centre{(rect.x + rect.w / 2) * scale_, targetY((rect.y + rect.h / 2) * scale_)};
+  vertices[0] = SDL_Vertex{centre, gradientAt(top, bottom, 0.5f), SDL_FPoint{0, 0}};
   int next = 1;
   for (int corner = 0; corner < 4; ++corner) {
     for (int j = 0; j < kPointsPerCorner; ++j) {
@@ -86,7 +93,7 @@ void SdlCanvas::fillRoundedRect(const Rect& rect, float radius, Color top, Color
       const float px = centres[corner].x + r * SDL_cosf(angle);
       const float py = centres[corner].y + r * SDL_sinf(angle);
       const float t = std::fmin(std::fmax((py - rect.y) / rect.h, 0.0f), 1.0f);
-      vertices[next++] = SDL_Vertex{SDL_FPoint{px * scale_, py * scale_},
+      vertices[next++] = SDL_Vertex{SDL_FPoint{px * scale_, targetY(py * scale_)},
                                     gradientAt(top, bottom, t), SDL_FPoint{0, 0}};
     }
   }
@@ -95,11 +102,11 @@ void SdlCanvas::fillRoundedRect(const Rect& rect, float radius, Color top, Color
 }
 
 void SdlCanvas::drawText(Point p, std::string_view text, Color color) {
-  fonts_.drawText(p, text, color, FontKind::Normal);
+  fonts_.drawText(p, text, color, FontKind::Normal, mirrorHeight_);
 }
 
 void SdlCanvas::drawTextFitted(Point p, std::string_view text, Color color, float maxWidth) {
-  fonts_.drawTextFitted(p, text, color, maxWidth);
+  fonts_.drawText(p, fonts_.fittedText(text, maxWidth), color, FontKind::Normal, mirrorHeight_);
 }
 
 float SdlCanvas::lineHeight() { return fonts_.lineHeight(FontKind::Normal); }
@@ -109,7 +116,7 @@ float SdlCanvas::textWidth(std::string_view text) {
 }
 
 void SdlCanvas::drawLargeText(Point p, std::string_view text, Color color) {
-  fonts_.drawText(p, text, color, FontKind::Large);
+  fonts_.drawText(p, text, color, FontKind::Large, mirrorHeight_);
 }
 
 float SdlCanvas::largeLineHeight() { return fonts_.lineHeight(FontKind::Large); }
@@ -121,14 +128,19 @@ float SdlCanvas::largeTextWidth(std::string_view text) {
 void SdlCanvas::setTextScale(float factor) { fonts_.setTextScale(factor); }
 
 void SdlCanvas::drawLogo(Logo logo, const Rect& rect, std::uint8_t alpha) {
-  const SDL_FRect target{rect.x * scale_, rect.y * scale_, rect.w * scale_, rect.h * scale_};
+  SDL_FRect target{rect.x * scale_, rect.y * scale_, rect.w * scale_, rect.h * scale_};
   const long width = std::lroundf(target.w);
   const long height = std::lroundf(target.h);
   if (logos_ == nullptr || width <= 0 || height <= 0) return;
   SDL_Texture* texture = logos_->texture(logo, static_cast<int>(width), static_cast<int>(height));
   if (texture == nullptr) return;
   SDL_SetTextureAlphaMod(texture, alpha);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+  if (mirrorHeight_ <= 0) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    return;
+  }
+  target.y = targetY(target.y, target.h);
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &target, 0, nullptr, SDL_FLIP_VERTICAL);
 }
 
 void SdlCanvas::setClip(const std::optional<Rect>& rect) {
@@ -137,10 +149,8 @@ void SdlCanvas::setClip(const std::optional<Rect>& rect) {
     return;
   }
   // A clip without area hides everything drawn after it.
-  const SDL_Rect clip{static_cast<int>(std::floor(rect->x * scale_)),
-                      static_cast<int>(std::floor(rect->y * scale_)),
-                      static_cast<int>(std::ceil(rect->w * scale_)),
-                      static_cast<int>(std::ceil(rect->h * scale_))};
+  SDL_Rect clip = clipPixels(*rect, scale_);
+  if (mirrorHeight_ > 0) clip.y = mirrorHeight_ - clip.y - clip.h;
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 

@@ -195,31 +195,44 @@ float FontSet::lineHeight(FontKind kind) {
 
 // ---- Drawing ----
 
-void FontSet::drawText(Point p, std::string_view text, Color color, FontKind kind) {
+void FontSet::drawText(Point p, std::string_view text, Color color, FontKind kind,
+                       int mirrorHeight) {
   if (text.empty()) return;
   const TextObject* object = cachedText(currentFont(kind), text);
   if (object == nullptr) return;
   SDL_Texture* texture = object->texture.get();
   SDL_SetTextureColorMod(texture, redOf(color), greenOf(color), blueOf(color));
   SDL_SetTextureAlphaMod(texture, alphaOf(color));
-  const SDL_Rect target{static_cast<int>(std::roundf(p.x * displayScale_)),
-                        static_cast<int>(std::roundf(p.y * displayScale_)), object->width,
-                        object->height};
-  SDL_RenderCopy(renderer_, texture, nullptr, &target);
+  SDL_Rect target{static_cast<int>(std::roundf(p.x * displayScale_)),
+                  static_cast<int>(std::roundf(p.y * displayScale_)), object->width,
+                  object->height};
+  if (mirrorHeight <= 0) {
+    SDL_RenderCopy(renderer_, texture, nullptr, &target);
+    return;
+  }
+  target.y = mirrorHeight - target.y - target.h;
+  SDL_RenderCopyEx(renderer_, texture, nullptr, &target, 0, nullptr, SDL_FLIP_VERTICAL);
 }
 
 void FontSet::drawTextFitted(Point p, std::string_view text, Color color, float maxWidth) {
+  drawText(p, fittedText(text, maxWidth), color, FontKind::Normal);
+}
+
+std::string_view FontSet::fittedText(std::string_view text, float maxWidth) {
   const float width = textWidth(text, FontKind::Normal);
-  if (displayScale_ * maxWidth + 0.5f >= displayScale_ * width) {
-    drawText(p, text, color, FontKind::Normal);
-    return;
-  }
+  if (displayScale_ * maxWidth + 0.5f >= displayScale_ * width) return text;
   const float ellipsis = textWidth(kEllipsis, FontKind::Normal);
   const float room = (maxWidth - ellipsis) * displayScale_;  // pixels
-  if (room <= 0) return;
-  // A text-cache flush leaves the cuts alone, so `drawn` stays valid while it is drawn.
-  const std::string& drawn = fittedCut(currentFont(FontKind::Normal), text, static_cast<int>(room));
-  drawText(p, drawn, color, FontKind::Normal);
+  if (room <= 0) return {};
+  // A text-cache flush leaves the cuts alone, so the cut stays valid while it is drawn.
+  return fittedCut(currentFont(FontKind::Normal), text, static_cast<int>(room));
+}
+
+std::optional<SDL_Point> FontSet::textPixels(std::string_view text, FontKind kind) {
+  if (text.empty()) return std::nullopt;
+  const TextObject* object = cachedText(currentFont(kind), text);
+  if (object == nullptr) return std::nullopt;
+  return SDL_Point{object->width, object->height};
 }
 
 // The text's longest beginning of whole characters that fits into roomPixels, followed by "…";

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,10 +65,18 @@ class FontSet {
   void setTextScale(float factor);
 
   // The text with its top-left corner at p (logical units); nothing for an empty text.
-  void drawText(Point p, std::string_view text, Color color, FontKind kind);
+  // `mirrorHeight` above 0 draws it upside down on a target of that many pixels (SdlCanvas).
+  void drawText(Point p, std::string_view text, Color color, FontKind kind,
+                int mirrorHeight = 0);
   // Normal font: the whole text when it fits maxWidth (logical units, half a pixel of slack),
   // else its longest fitting beginning followed by "…"; nothing when not even that fits.
   void drawTextFitted(Point p, std::string_view text, Color color, float maxWidth);
+  // What drawTextFitted draws: the text itself, its cut, or an empty text. Valid until the next
+  // call of the font set.
+  std::string_view fittedText(std::string_view text, float maxWidth);
+  // The pixels the text covers when drawn (its texture's size); none for an empty text or one
+  // that cannot be made.
+  std::optional<SDL_Point> textPixels(std::string_view text, FontKind kind);
   float lineHeight(FontKind kind);                        // logical units
   float textWidth(std::string_view text, FontKind kind);  // logical units, 0 for an empty text
 

@@ -141,6 +141,9 @@ constexpr TranslationEntry entries[] = {
     {"library.notice.next_start", "applies at the next start"},
     {"deck.cannot_load", "Damaged or unsupported file: {file}"},
     {"deck.file_missing", "File not found: {file}"},
+    {"player.notice.no_library", "The library could not be opened"},
+    {"player.notice.tap_to_close", "Tap to close"},
+    {"startup.no_audio", "zel cannot start: the audio output could not be opened."},
 };
 
 }  // namespace

@@ -149,6 +149,9 @@ constexpr TranslationEntry entries[] = {
     {"library.notice.next_start", "s’applique au prochain démarrage"},
     {"deck.cannot_load", "Fichier endommagé ou non pris en charge\u00A0: {file}"},
     {"deck.file_missing", "Fichier introuvable\u00A0: {file}"},
+    {"player.notice.no_library", "Impossible d’ouvrir la bibliothèque"},
+    {"player.notice.tap_to_close", "Touchez pour fermer"},
+    {"startup.no_audio", "zel ne peut pas démarrer\u00A0: impossible d’ouvrir la sortie audio."},
 };
 
 }  // namespace

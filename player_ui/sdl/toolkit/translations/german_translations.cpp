@@ -142,6 +142,9 @@ constexpr TranslationEntry entries[] = {
     {"library.notice.next_start", "gilt ab dem nächsten Start"},
     {"deck.cannot_load", "Beschädigte oder nicht unterstützte Datei: {file}"},
     {"deck.file_missing", "Datei nicht gefunden: {file}"},
+    {"player.notice.no_library", "Die Bibliothek konnte nicht geöffnet werden"},
+    {"player.notice.tap_to_close", "Zum Schließen tippen"},
+    {"startup.no_audio", "zel kann nicht starten: Die Audioausgabe konnte nicht geöffnet werden."},
 };
 
 }  // namespace

@@ -144,6 +144,9 @@ constexpr TranslationEntry entries[] = {
     {"library.notice.next_start", "ισχύει από την επόμενη εκκίνηση"},
     {"deck.cannot_load", "Κατεστραμμένο ή μη υποστηριζόμενο αρχείο: {file}"},
     {"deck.file_missing", "Το αρχείο δεν βρέθηκε: {file}"},
+    {"player.notice.no_library", "Δεν ήταν δυνατό να ανοίξει η βιβλιοθήκη"},
+    {"player.notice.tap_to_close", "Πατήστε για κλείσιμο"},
+    {"startup.no_audio", "Το zel δεν μπορεί να ξεκινήσει: δεν ήταν δυνατό να ανοίξει η έξοδος ήχου."},
 };
 
 }  // namespace

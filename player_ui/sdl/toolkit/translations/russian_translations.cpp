@@ -143,6 +143,9 @@ constexpr TranslationEntry entries[] = {
     {"library.notice.next_start", "вступит в силу при следующем запуске"},
     {"deck.cannot_load", "Файл повреждён или не поддерживается: {file}"},
     {"deck.file_missing", "Файл не найден: {file}"},
+    {"player.notice.no_library", "Не удалось открыть библиотеку"},
+    {"player.notice.tap_to_close", "Нажмите, чтобы закрыть"},
+    {"startup.no_audio", "zel не может запуститься: не удалось открыть аудиовыход."},
 };
 
 }  // namespace

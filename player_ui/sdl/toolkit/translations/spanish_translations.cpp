@@ -142,6 +142,9 @@ constexpr TranslationEntry entries[] = {
     {"library.notice.next_start", "se aplica en el próximo inicio"},
     {"deck.cannot_load", "Archivo dañado o no compatible: {file}"},
     {"deck.file_missing", "Archivo no encontrado: {file}"},
+    {"player.notice.no_library", "No se pudo abrir la biblioteca"},
+    {"player.notice.tap_to_close", "Toca para cerrar"},
+    {"startup.no_audio", "zel no puede iniciarse: no se pudo abrir la salida de audio."},
 };
 
 }  // namespace

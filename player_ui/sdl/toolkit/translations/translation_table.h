@@ -17,7 +17,7 @@ struct TranslationEntry {
   std::string_view text;
 };
 
-inline constexpr std::size_t translationKeyCount = 133;
+inline constexpr std::size_t translationKeyCount = 136;
 
 // The table of the language; a value outside the enumeration gives the English table.
 std::span<const TranslationEntry> translationTable(Language language);

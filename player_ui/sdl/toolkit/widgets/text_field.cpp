@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <variant>
 
 #include "player_ui/sdl/toolkit/draw/palette.h"
 
@@ -59,15 +58,18 @@ void TextField::press(Point) {
   pressedLatch = true;
 }
 
-bool TextField::applyInput(const KeyInput* input) {
+bool TextField::applyInput(std::string_view typed) {
+  if (!focused || typed.empty()) return false;
+  text += typed;
+  return true;
+}
+
+bool TextField::applyInput(EditCommand command) {
   if (!focused) return false;
-  const std::string before = text;
-  if (input != nullptr) {
-    if (const auto* typed = std::get_if<std::string>(input)) text += *typed;
-    if (const auto* command = std::get_if<EditCommand>(input)) applyCommand(text, *command);
-    // Deck shortcuts belong to the decks, not to the field.
-  }
-  return text != before;
+  const std::size_t before = text.size();
+  applyCommand(text, command);
+  // Both commands that edit only take bytes away.
+  return text.size() != before;
 }
 
 void TextField::draw(Canvas& canvas) {

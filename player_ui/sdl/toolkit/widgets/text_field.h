@@ -1,8 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "player_ui/sdl/input/key_input.h"
+#include "player_ui/sdl/toolkit/widgets/edit_command.h"
 #include "player_ui/sdl/toolkit/widgets/widget.h"
 
 namespace zel::player_ui::sdl {
@@ -20,9 +21,10 @@ class TextField : public Widget {
   void press(Point p) override;
   void draw(Canvas& canvas) override;
 
-  // Applies one key input of the focused field; an unfocused field ignores every input. Returns
-  // whether the text changed, so the view acts only on a real change.
-  bool applyInput(const KeyInput* input);
+  // Typed text or one editing key for the focused field; an unfocused field ignores both. Each
+  // returns whether the text changed, so the view acts only on a real change.
+  bool applyInput(std::string_view typed);
+  bool applyInput(EditCommand command);
 
   std::string placeholder;    // UTF-8, shown in the hint colour while the text is empty
   std::string text;           // UTF-8

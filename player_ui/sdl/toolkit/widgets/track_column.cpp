@@ -7,6 +7,26 @@ namespace {
 constexpr std::array<float, kTrackColumnCount - 1> kWidthFractions{0.25f, 0.26f, 0.15f, 0.10f,
                                                                    0.14f};
 
+struct ColumnTitle {
+  std::string_view key;      // of the translated title
+  std::string_view english;  // the header's title before a view translates it
+};
+
+// By column number.
+constexpr std::array<ColumnTitle, kTrackColumnCount> kColumnTitles{{
+    {"column.artist", "Artist"},
+    {"column.title", "Title"},
+    {"column.genre", "Genre"},
+    {"column.year", "Year"},
+    {"column.time", "Time"},
+    {"column.bpm", "BPM"},
+}};
+
+const ColumnTitle& titleOf(TrackColumn column) {
+  const auto index = static_cast<std::size_t>(column);
+  return kColumnTitles[index < kColumnTitles.size() ? index : 0];
+}
+
 }  // namespace
 
 std::size_t trackColumnPosition(TrackColumn column) {
@@ -33,22 +53,8 @@ Rect trackColumnRect(Rect r, TrackColumn column) {
   return trackColumnRects(r)[trackColumnPosition(column)];
 }
 
-std::string_view defaultColumnTitle(TrackColumn column) {
-  switch (column) {
-    case TrackColumn::Artist:
-      return "Artist";
-    case TrackColumn::Title:
-      return "Title";
-    case TrackColumn::Genre:
-      return "Genre";
-    case TrackColumn::Year:
-      return "Year";
-    case TrackColumn::Time:
-      return "Time";
-    case TrackColumn::Bpm:
-      return "BPM";
-  }
-  return "Artist";
-}
+std::string_view defaultColumnTitle(TrackColumn column) { return titleOf(column).english; }
+
+std::string_view columnTitleKey(TrackColumn column) { return titleOf(column).key; }
 
 }  // namespace zel::player_ui::sdl

@@ -48,7 +48,9 @@ std::size_t trackColumnPosition(TrackColumn column);
 Rect trackColumnRect(Rect r, TrackColumn column);
 std::array<Rect, kTrackColumnCount> trackColumnRects(Rect r);
 
-// The English title; a value outside the enumeration gives "Artist".
+// The column's title: its English text, and the translation key ("column.artist" ...) of the
+// translated one a view shows. A value outside the enumeration gives the artist's.
 std::string_view defaultColumnTitle(TrackColumn column);
+std::string_view columnTitleKey(TrackColumn column);
 
 }  // namespace zel::player_ui::sdl

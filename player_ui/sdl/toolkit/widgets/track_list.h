@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/api/library_track.h"
-#include "player_ui/sdl/input/edit_command.h"
 #include "player_ui/sdl/toolkit/widgets/clock_function.h"
+#include "player_ui/sdl/toolkit/widgets/edit_command.h"
 #include "player_ui/sdl/toolkit/widgets/track_column.h"
 #include "player_ui/sdl/toolkit/widgets/widget.h"
 

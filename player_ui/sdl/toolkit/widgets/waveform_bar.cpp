@@ -79,6 +79,8 @@ void WaveformBar::seekToPoint(Point p) {
 
 void WaveformBar::draw(Canvas& canvas) {
   if (rect.empty()) return;
+  // The bars change colour as the track plays and the position line moves with it.
+  const MovingPart moving(canvas);
   drawPanel(canvas, rect, panelFill, 6);
   const Rect inner = innerArea(rect);
   const float middle = inner.y + inner.h / 2;

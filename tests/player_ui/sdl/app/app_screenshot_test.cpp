@@ -190,5 +190,49 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstStartScreenshotTest,
                                            FirstStart{1920, 1080, true, 4, kFullHdOneWindow}),
                          [](const auto& info) { return caseName(info.param); });
 
+// A library that could not be opened: the reason on the first deck, the only window without a
+// library, on the common screens in both window modes, and in the longest languages.
+struct LibraryFailure {
+  int width, height;
+  bool oneWindow;
+  Language language;
+};
+
+std::string caseName(const LibraryFailure& c) {
+  return std::string(c.oneWindow ? "one_window_" : "separate_windows_") + std::to_string(c.width) + "x" +
+         std::to_string(c.height) + "_" + std::string(languageCode(c.language));
+}
+
+void PrintTo(const LibraryFailure& c, std::ostream* out) { *out << caseName(c); }
+
+class LibraryFailureScreenshotTest : public AppScreenshotTest,
+                                     public ::testing::WithParamInterface<LibraryFailure> {};
+
+TEST_P(LibraryFailureScreenshotTest, TheReasonStandsOnTheFirstDeck) {
+  const LibraryFailure& c = GetParam();
+  AppOptions options = withoutLibrary();
+  options.layoutText = c.oneWindow ? oneWindowLayout(c.width, c.height) : "";
+  options.managedDisplay = std::pair{c.width, c.height};
+  if (!start(options)) return;
+  app->translator.setLanguage(c.language);
+  app->showLibraryFailure(
+      "the library database was made by another version of zel (schema 3, this one reads 2); delete it and add "
+      "the music folders again");
+  ASSERT_TRUE(deck(0).view->messageShown());
+  saveScreen("library_failure_" + caseName(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LibraryFailureScreenshotTest,
+                         ::testing::Values(LibraryFailure{1280, 720, false, Language::english},
+                                           LibraryFailure{1366, 768, false, Language::english},
+                                           LibraryFailure{1920, 1080, false, Language::english},
+                                           LibraryFailure{1280, 720, true, Language::english},
+                                           LibraryFailure{1366, 768, true, Language::english},
+                                           LibraryFailure{1920, 1080, true, Language::english},
+                                           LibraryFailure{1280, 720, true, Language::russian},
+                                           LibraryFailure{1280, 720, false, Language::german},
+                                           LibraryFailure{1280, 720, false, Language::french}),
+                         [](const auto& info) { return caseName(info.param); });
+
 }  // namespace
 }  // namespace zel::player_ui::sdl

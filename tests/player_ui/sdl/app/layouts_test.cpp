@@ -62,7 +62,7 @@ class AppLayoutTest : public AppTest {
     std::vector<core::api::DeckId> decks;
     std::vector<Placement> windows;  // in opening order
     std::vector<bool> toolsShown;
-    std::optional<MdiPaneRects> arrangement;
+    std::optional<OneWindowPaneRects> arrangement;
     bool beatsVertical = false;
     bool operator==(const Screen&) const = default;
   };
@@ -288,7 +288,7 @@ TEST_F(AppLayoutTest, ALoadedLayoutRebuildsTheOneWindow) {
   ASSERT_TRUE(frame());
   ASSERT_EQ(app->deckWindows.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(deck(i).window, app->oneWindow);
-  EXPECT_EQ(app->arrangement, parsed(three).mdi->paneRects);
+  EXPECT_EQ(app->arrangement, parsed(three).oneWindow->paneRects);
   EXPECT_TRUE(app->slot(Tool::mixer).paneShown);
   EXPECT_TRUE(app->slot(Tool::playlist).paneShown);
   EXPECT_FALSE(app->slot(Tool::beats).paneShown);
@@ -356,7 +356,8 @@ TEST_F(AppLayoutTest, SavingInSeparateWindowsWritesThemAndKeepsTheOneWindowPart)
   EXPECT_EQ(state.playlist, (LayoutTool{false, {900, 400, 560, 640}}));
   EXPECT_TRUE(state.beatsVertical);
   EXPECT_EQ(state.mode, WindowMode::separate);
-  EXPECT_EQ(state.mdi, parsed(bothParts("separate")).mdi) << "the one-window part survives";
+  EXPECT_EQ(state.oneWindow, parsed(bothParts("separate")).oneWindow)
+      << "the one-window part survives";
 
   // Under a name: the same text.
   const std::filesystem::path named = dir.file("layouts") / "gig.zellayout";
@@ -393,11 +394,11 @@ TEST_F(AppLayoutTest, SavingInTheOneWindowWritesItAndKeepsTheSeparatePart) {
   ASSERT_TRUE(app->libraryView->saveLayout());
   const LayoutState state = parsed(fileText(layoutFile()));
   EXPECT_EQ(state.mode, WindowMode::oneWindow);
-  ASSERT_TRUE(state.mdi);
-  const MdiLayout& part = *state.mdi;
+  ASSERT_TRUE(state.oneWindow);
+  const OneWindowLayout& part = *state.oneWindow;
   EXPECT_EQ(part.playerSides, (std::vector<std::uint8_t>{2, 0, 1}));
   EXPECT_EQ(part.playerFlags,
-            (std::vector<MdiPlayerFlags>{{false, true}, {true, false}, {false, true}}));
+            (std::vector<OneWindowPlayerFlags>{{false, true}, {true, false}, {false, true}}));
   EXPECT_TRUE(part.mixerOpen);
   EXPECT_TRUE(part.playlistOpen);
   EXPECT_FALSE(part.beatsOpen);
@@ -662,7 +663,7 @@ TEST_F(AppLayoutTest, AWindowTooLargeToOpenGivesTheDefaultLayout) {
 // opens the one window at its default size rather than not at all.
 TEST_F(AppLayoutTest, AOneWindowThatCannotOpenAtItsSizeOpensAtTheDefaultSize) {
   if (!start(withoutLibrary())) return;
-  MdiLayout part = defaultMdiLayout();
+  OneWindowLayout part = defaultOneWindowLayout();
   part.maximized = false;
   part.fullscreen = false;
   part.windowWidth = 20000;

@@ -7,6 +7,7 @@
 
 #include "core/api/controllers.h"
 #include "core/control/controller_hub.h"
+#include "player_ui/sdl/toolkit/draw/face_cache.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "tests/player_ui/sdl/app/app_fixture.h"
 #include "tests/support/fake_midi_system.h"
@@ -41,6 +42,34 @@ TEST_F(AppTest, CtrlNThreeTimesInOneFrameAddsThreeDecksAndHeldKeysAddNone) {
   pushKey(first, SDLK_n);  // no Ctrl: typing, not a deck
   frames(2);
   EXPECT_EQ(app->deckWindows.size(), 4u);
+}
+
+TEST_F(AppTest, LostRenderTargetsMakeEveryWindowDrawItsFaceAgain) {
+  if (!start()) return;
+  const auto faceRenders = [&] {
+    std::vector<std::size_t> renders;
+    for (const auto& window : app->windows) renders.push_back(window->face->faceRenders());
+    return renders;
+  };
+  // Settled: the faces are drawn once and then kept.
+  frames(3 * FaceCache::kSettleFrames);
+  const std::vector<std::size_t> settled = faceRenders();
+  frames(2 * FaceCache::kSettleFrames);
+  ASSERT_EQ(faceRenders(), settled);
+
+  for (const Uint32 type : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+    SCOPED_TRACE(type);
+    const std::vector<std::size_t> before = faceRenders();
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+    frames(2 * FaceCache::kSettleFrames);
+    const std::vector<std::size_t> after = faceRenders();
+    for (std::size_t i = 0; i < app->windows.size(); ++i) {
+      EXPECT_EQ(after[i], before[i] + 1) << "window " << i;
+      EXPECT_TRUE(app->windows[i]->face->lastFrameUsedFace()) << "window " << i;
+    }
+  }
 }
 
 TEST_F(AppTest, CtrlFInSeparateWindowsDoesNothing) {

@@ -13,10 +13,6 @@
 namespace zel::player_ui::sdl {
 namespace {
 
-std::size_t lineCount(const std::string& text) {
-  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
 using Paths = std::vector<std::filesystem::path>;
 
 class OpenLibraryTest : public ::testing::Test {
@@ -46,9 +42,10 @@ TEST_F(OpenLibraryTest, AddsTheFoldersInOrderAndGoesOnPastOneThatFails) {
   writeTrack("one.wav");
   const std::filesystem::path missing = folder.path() / "missing";
   const Paths folders = {missing, music()};
-  const auto library = openLibrary(data(), folders, errors);
+  const auto [library, failure] = openLibrary(data(), folders, errors);
 
   ASSERT_NE(library, nullptr);
+  EXPECT_EQ(failure, "");
   EXPECT_EQ(errors.str(), "zel: not a folder: " + missing.string() + "\n");
   EXPECT_EQ(library->folders(), Paths{std::filesystem::canonical(music())});
   EXPECT_TRUE(std::filesystem::exists(data() / "library.db"));
@@ -59,33 +56,31 @@ TEST_F(OpenLibraryTest, EveryStartScansTheLibraryFoldersAgain) {
   writeTrack("one.wav");
   {
     const Paths folders = {music()};
-    const auto first = openLibrary(data(), folders, errors);
+    const auto first = openLibrary(data(), folders, errors).library;
     ASSERT_TRUE(scanned(*first, 1));
   }
   writeTrack("two.wav");
-  const auto second = openLibrary(data(), Paths{}, errors);
+  const auto second = openLibrary(data(), Paths{}, errors).library;
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(scanned(*second, 2)) << "the file added between the runs is found";
   EXPECT_EQ(errors.str(), "");
 }
 
 TEST_F(OpenLibraryTest, WithoutADataFolderThereIsNoLibrary) {
-  const auto library =
+  const auto [library, failure] =
       openLibrary(std::unexpected(std::string("neither XDG_DATA_HOME nor HOME environment is set")),
                   Paths{music()}, errors);
   EXPECT_EQ(library, nullptr);
-  EXPECT_EQ(errors.str(),
-            "zel: no data folder for the library: neither XDG_DATA_HOME nor HOME environment is "
-            "set\n");
+  EXPECT_EQ(failure, "no data folder for the library: neither XDG_DATA_HOME nor HOME environment is set");
+  EXPECT_EQ(errors.str(), "zel: " + failure + "\n");
 }
 
 TEST_F(OpenLibraryTest, ADatabaseThatCannotBeOpenedLeavesNoLibrary) {
   std::filesystem::create_directories(data() / "library.db");
-  const auto library = openLibrary(data(), Paths{music()}, errors);
+  const auto [library, failure] = openLibrary(data(), Paths{music()}, errors);
   EXPECT_EQ(library, nullptr);
-  EXPECT_EQ(errors.str().rfind("zel: cannot open library database " + (data() / "library.db").string(), 0), 0u)
-      << errors.str();
-  EXPECT_EQ(lineCount(errors.str()), 1u) << "one line";
+  EXPECT_EQ(failure.rfind("cannot open library database " + (data() / "library.db").string(), 0), 0u) << failure;
+  EXPECT_EQ(errors.str(), "zel: " + failure + "\n") << "one line";
 }
 
 }  // namespace

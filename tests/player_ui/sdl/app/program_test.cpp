@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/library/database_connection.h"
 #include "player_ui/sdl/app/command_line.h"
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/file_text.h"
@@ -39,10 +40,13 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path data() const { return home.path() / "zel"; }
 
   int run(const Texts& arguments, const UserInterface& ui) {
-    return runProgram(arguments, out, errors, [&](ProgramParts& parts) {
-      ++uiRuns;
-      return ui(parts);
-    });
+    return runProgram(
+        arguments, out, errors,
+        [&](ProgramParts& parts) {
+          ++uiRuns;
+          return ui(parts);
+        },
+        [&](const std::string& text) { boxes.push_back(text); });
   }
   int run(const Texts& arguments) {
     return run(arguments, [](ProgramParts&) { return std::expected<void, std::string>(); });
@@ -53,6 +57,7 @@ class ProgramTest : public ::testing::Test {
   std::ostringstream out;
   std::ostringstream errors;
   int uiRuns = 0;
+  Texts boxes;  // what the failure box showed
 };
 
 TEST_F(ProgramTest, VersionIsAnsweredWithoutMakingTheDataFolder) {
@@ -93,6 +98,55 @@ TEST_F(ProgramTest, AFileThatCannotBeLoadedEndsTheProgramBeforeTheUserInterface)
   EXPECT_EQ(errors.str().rfind("zel: cannot decode " + missing.string() + ": ", 0), 0u)
       << errors.str();
   EXPECT_EQ(uiRuns, 0);
+  EXPECT_EQ(boxes, Texts{}) << "the error stream says it; the user asked for that file";
+}
+
+// The device gone or busy: SDL's disk driver with its file in a folder that is not there.
+TEST_F(ProgramTest, AnAudioOutputThatCannotOpenIsShownInABoxBeforeTheEnd) {
+  const struct {
+    const char* language;  // of the settings file; empty for none
+    std::string lead;
+  } cases[] = {
+      {"", "zel cannot start: the audio output could not be opened."},
+      {"de", "zel kann nicht starten: Die Audioausgabe konnte nicht geöffnet werden."},
+  };
+  environment.set("SDL_AUDIODRIVER", "disk");
+  environment.set("SDL_DISKAUDIOFILE", home.file("gone/master.raw").string());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    std::filesystem::create_directories(data());
+    test::writeFileText(data() / "settings",
+                        std::string("zel-settings 1\n") + (*c.language ? "language " + std::string(c.language) + "\n" : ""));
+    errors.str("");
+    boxes.clear();
+    EXPECT_EQ(run({track().string()}), 1);
+    const std::string error = errors.str();
+    ASSERT_EQ(error.rfind("zel: cannot open audio output: ", 0), 0u) << error;
+    EXPECT_EQ(lineCount(error), 1u);
+    // The reason as the error stream has it, after the lead in the user's language.
+    EXPECT_EQ(boxes, Texts{c.lead + "\n\n" + error.substr(5, error.size() - 6)});
+    EXPECT_EQ(uiRuns, 0);
+  }
+}
+
+TEST_F(ProgramTest, ALibraryThatCannotOpenLeavesItsReasonForTheUserInterface) {
+  std::filesystem::create_directories(data());
+  {
+    // A library of a later version: refused and left as it is.
+    auto later = core::library::DatabaseConnection::open(data() / "library.db").value();
+    ASSERT_TRUE(later.exec("CREATE TABLE tracks (id INTEGER PRIMARY KEY); PRAGMA user_version = 9;"));
+  }
+  const std::string reason =
+      "the library database was made by another version of zel (schema 9, this one reads 2); delete it and add "
+      "the music folders again";
+  EXPECT_EQ(run({}, [&](ProgramParts& parts) {
+              EXPECT_EQ(parts.library, nullptr);
+              EXPECT_EQ(parts.libraryFailure, reason);
+              return std::expected<void, std::string>();
+            }),
+            0);
+  EXPECT_EQ(errors.str(), "zel: " + reason + "\n");
+  EXPECT_EQ(uiRuns, 1);
 }
 
 TEST_F(ProgramTest, HandsTheUserInterfaceWhatTheDataFolderAndTheCommandLineHold) {
@@ -113,6 +167,7 @@ TEST_F(ProgramTest, HandsTheUserInterfaceWhatTheDataFolderAndTheCommandLineHold)
     EXPECT_EQ(parts.language, Language::german);
     EXPECT_TRUE(isDaylight());
     EXPECT_NE(parts.library, nullptr);
+    EXPECT_EQ(parts.libraryFailure, "");
     if (parts.library != nullptr) {
       EXPECT_EQ(parts.library->folders(), std::vector{std::filesystem::canonical(music)});
     }
@@ -152,6 +207,8 @@ TEST_F(ProgramTest, WithoutADataFolderRunsWithoutLibrarySettingsAndLayout) {
   bool checked = false;
   EXPECT_EQ(run({track().string()}, [&](ProgramParts& parts) {
               EXPECT_EQ(parts.library, nullptr);
+              EXPECT_EQ(parts.libraryFailure.rfind("no data folder for the library: Couldn't create directory", 0), 0u)
+                  << parts.libraryFailure;
               EXPECT_EQ(parts.settingsFile, std::filesystem::path());
               EXPECT_EQ(parts.layoutFile, std::filesystem::path());
               parts.languageChanged(Language::greek);  // writes nothing anywhere

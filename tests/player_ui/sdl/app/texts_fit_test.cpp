@@ -147,6 +147,13 @@ class TextsFitTest : public AppTest {
 const std::set<std::string_view> oneWindowOnly = {"window.library",  "window.deck",
                                                   "window.playlist", "window.mixer",
                                                   "window.beats",    "layout.done"};
+// The same, and the one text of the message box that start-up shows when the audio output cannot
+// open: the desktop draws that box, in its own font, wrapping as it needs.
+const std::set<std::string_view> notDrawnHere = [] {
+  std::set<std::string_view> keys = oneWindowOnly;
+  keys.insert("startup.no_audio");
+  return keys;
+}();
 
 TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
   AppOptions options;
@@ -404,6 +411,15 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
     playlistView.errorText.clear();
     frame();
 
+    // The reason the library is missing, over the first deck until it is tapped away.
+    app->showLibraryFailure("cannot open library database /home/dj/.local/share/zel/library.db: unable to open "
+                            "database file");
+    frame();
+    check("deck library message");
+    zel::test::tap(*deckWidgets.back());
+    frame();
+    ASSERT_FALSE(deck.view->messageShown());
+
     // Last, as it stays up for its three seconds: the notice of a load refused while playing.
     deck.view->showNotice("player.notice.playing");
     frame();
@@ -411,7 +427,7 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
     const std::string notice = app->translator.tr("player.notice.playing");
     ASSERT_TRUE(frameUntil([&] { return deck.view->stateText() != notice; }));
 
-    EXPECT_EQ(unseen(language, oneWindowOnly), std::vector<std::string>{});
+    EXPECT_EQ(unseen(language, notDrawnHere), std::vector<std::string>{});
   }
   for (const std::string& problem : problems_) ADD_FAILURE() << problem;
 }

@@ -434,11 +434,11 @@ TEST_F(ManagedAppTest, FullScreenRemembersTheWindowedSize) {
   EXPECT_TRUE(frameUntil([&] { return window->placement().w == 1280; }));
   // A layout saved meanwhile records the window as it was before.
   const LayoutState saved = app->currentLayout();
-  ASSERT_TRUE(saved.mdi);
-  EXPECT_TRUE(saved.mdi->fullscreen);
-  EXPECT_FALSE(saved.mdi->maximized);
-  EXPECT_EQ(saved.mdi->windowWidth, 900);
-  EXPECT_EQ(saved.mdi->windowHeight, 700);
+  ASSERT_TRUE(saved.oneWindow);
+  EXPECT_TRUE(saved.oneWindow->fullscreen);
+  EXPECT_FALSE(saved.oneWindow->maximized);
+  EXPECT_EQ(saved.oneWindow->windowWidth, 900);
+  EXPECT_EQ(saved.oneWindow->windowHeight, 700);
   app->libraryView->toggleFullscreen();
   EXPECT_FALSE(app->fullscreen);
   EXPECT_TRUE(frameUntil([&] {

@@ -104,17 +104,17 @@ TEST(DefaultArrangement, TheBeatViewKeepsItsLeastHeight) {
 }
 
 TEST(DefaultArrangement, OneWindowDefaults) {
-  const MdiLayout mdi = defaultMdiLayout();
-  EXPECT_EQ(mdi.playerSides, (std::vector<std::uint8_t>{1, 2}));
-  EXPECT_EQ(mdi.playerFlags, (std::vector<MdiPlayerFlags>{{false, false}, {false, false}}));
-  EXPECT_TRUE(mdi.mixerOpen);
-  EXPECT_FALSE(mdi.playlistOpen);
-  EXPECT_TRUE(mdi.beatsOpen);
-  EXPECT_FALSE(mdi.fullscreen);
-  EXPECT_FALSE(mdi.maximized);
-  EXPECT_EQ(mdi.windowWidth, 0);
-  EXPECT_EQ(mdi.windowHeight, 0);
-  EXPECT_FALSE(mdi.paneRects.has_value());
+  const OneWindowLayout part = defaultOneWindowLayout();
+  EXPECT_EQ(part.playerSides, (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(part.playerFlags, (std::vector<OneWindowPlayerFlags>{{false, false}, {false, false}}));
+  EXPECT_TRUE(part.mixerOpen);
+  EXPECT_FALSE(part.playlistOpen);
+  EXPECT_TRUE(part.beatsOpen);
+  EXPECT_FALSE(part.fullscreen);
+  EXPECT_FALSE(part.maximized);
+  EXPECT_EQ(part.windowWidth, 0);
+  EXPECT_EQ(part.windowHeight, 0);
+  EXPECT_FALSE(part.paneRects.has_value());
 }
 
 TEST(ClampToDisplay, ShrinksThenMovesInside) {

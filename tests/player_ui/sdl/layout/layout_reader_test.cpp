@@ -148,8 +148,8 @@ std::vector<std::string> withoutDecks() {
   return lines;
 }
 
-const std::vector<std::string> minimalMdi = {"mdi player A", "mdi mixer open",
-                                             "mdi playlist closed", "mdi beats open"};
+const std::vector<std::string> minimalOneWindow = {"mdi player A", "mdi mixer open",
+                                                   "mdi playlist closed", "mdi beats open"};
 
 // The example file with `lines` added, without the lines whose first word is in `dropped`.
 std::string exampleWith(const std::vector<std::string>& added,
@@ -170,17 +170,17 @@ struct WholeFile {
   std::string error = {};
 };
 
-std::function<void(LayoutState&)> withMdi(std::function<void(MdiLayout&)> change) {
+std::function<void(LayoutState&)> withOneWindow(std::function<void(OneWindowLayout&)> change) {
   return [change](LayoutState& state) {
-    MdiLayout mdi;
-    mdi.playerSides = {1};
-    mdi.playerFlags = {{}};
-    mdi.mixerOpen = true;
-    mdi.beatsOpen = true;
-    mdi.fullscreen = true;
-    mdi.maximized = true;
-    change(mdi);
-    state.mdi = mdi;
+    OneWindowLayout part;
+    part.playerSides = {1};
+    part.playerFlags = {{}};
+    part.mixerOpen = true;
+    part.beatsOpen = true;
+    part.fullscreen = true;
+    part.maximized = true;
+    change(part);
+    state.oneWindow = part;
   };
 }
 
@@ -216,21 +216,22 @@ TEST(LayoutReader, WholeFiles) {
        [](LayoutState&) {}},
       {"no newline after the last line",
        test::exampleText().substr(0, test::exampleText().size() - 1), [](LayoutState&) {}},
-      {"the smallest one-window part", exampleWith(minimalMdi), withMdi([](MdiLayout&) {})},
+      {"the smallest one-window part", exampleWith(minimalOneWindow),
+       withOneWindow([](OneWindowLayout&) {})},
       {"a window size, full-screen off",
-       exampleWith(minimalMdi +
+       exampleWith(minimalOneWindow +
                    std::vector<std::string>{"mdi window 1280 720", "mdi fullscreen off"}),
-       withMdi([](MdiLayout& m) {
+       withOneWindow([](OneWindowLayout& m) {
          m.maximized = false;
          m.windowWidth = 1280;
          m.windowHeight = 720;
          m.fullscreen = false;
        })},
       {"mdi window maximized",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi window maximized"}),
-       withMdi([](MdiLayout&) {})},
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi window maximized"}),
+       withOneWindow([](OneWindowLayout&) {})},
       {"no deck panes", exampleWith({"mdi mixer closed", "mdi playlist open", "mdi beats closed"}),
-       withMdi([](MdiLayout& m) {
+       withOneWindow([](OneWindowLayout& m) {
          m.playerSides.clear();
          m.playerFlags.clear();
          m.mixerOpen = false;
@@ -240,11 +241,11 @@ TEST(LayoutReader, WholeFiles) {
       {"the last mdi mixer line counts, with its rectangle or without",
        exampleWith({"mdi mixer open 0 0 440 310", "mdi mixer closed", "mdi playlist closed",
                     "mdi beats open", "mdi area 1000 800", "mdi library 0 0 1000 400"}),
-       withMdi([](MdiLayout& m) {
+       withOneWindow([](OneWindowLayout& m) {
          m.playerSides.clear();
          m.playerFlags.clear();
          m.mixerOpen = false;
-         m.paneRects = MdiPaneRects{};
+         m.paneRects = OneWindowPaneRects{};
          m.paneRects->area = {0, 0, 1000, 800};
          m.paneRects->library = {0, 0, 1000, 400};
        })},
@@ -256,11 +257,11 @@ TEST(LayoutReader, WholeFiles) {
        exampleWith({"mdi mixer open 0 0 440 310", "mdi playlist closed", "mdi beats open"}),
        nullptr, "a pane rectangle without \"mdi area\" and \"mdi library\""},
       {"mdi area without mdi library",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi area 1000 800"}), nullptr,
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi area 1000 800"}), nullptr,
        "\"mdi area\" without \"mdi library\""},
       {"mdi library without mdi area",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi library 0 0 1000 400"}), nullptr,
-       "\"mdi library\" without \"mdi area\""},
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi library 0 0 1000 400"}),
+       nullptr, "\"mdi library\" without \"mdi area\""},
       {"no mdi mixer", exampleWith({"mdi playlist closed", "mdi beats open"}), nullptr,
        "no \"mdi mixer\" line"},
       {"no mdi playlist", exampleWith({"mdi mixer closed", "mdi beats open"}), nullptr,
@@ -268,42 +269,45 @@ TEST(LayoutReader, WholeFiles) {
       {"no mdi beats", exampleWith({"mdi fullscreen on", "mdi mixer closed", "mdi playlist open"}),
        nullptr, "no \"mdi beats\" line"},
       {"two mdi beats lines",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi beats closed"}), nullptr,
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi beats closed"}), nullptr,
        "\"mdi beats\" line: given more than once"},
       {"two mdi fullscreen lines",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi fullscreen on", "mdi fullscreen on"}),
+       exampleWith(minimalOneWindow +
+                   std::vector<std::string>{"mdi fullscreen on", "mdi fullscreen on"}),
        nullptr, "\"mdi fullscreen\" line: given more than once"},
       {"mdi window in both forms",
-       exampleWith(minimalMdi +
+       exampleWith(minimalOneWindow +
                    std::vector<std::string>{"mdi window maximized", "mdi window 800 600"}),
        nullptr, "\"mdi window\" line: given more than once"},
       {"two mdi area lines",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi area 900 900", "mdi area 900 900",
-                                                         "mdi library 0 0 100 100"}),
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi area 900 900",
+                                                               "mdi area 900 900",
+                                                               "mdi library 0 0 100 100"}),
        nullptr, "\"mdi area\" line: given more than once"},
       {"two mdi library lines",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi area 900 900",
-                                                         "mdi library 0 0 100 100",
-                                                         "mdi library 0 0 100 100"}),
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi area 900 900",
+                                                               "mdi library 0 0 100 100",
+                                                               "mdi library 0 0 100 100"}),
        nullptr, "\"mdi library\" line: given more than once"},
       {"a one-window size below 100",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi window 99 600"}), nullptr,
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi window 99 600"}), nullptr,
        "\"mdi window\" line: width 99 is outside 100 to 16384"},
       {"mdi window with a word",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi window big"}), nullptr,
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi window big"}), nullptr,
        "\"mdi window\" line: \"maximized\" or a size expected"},
       {"mdi fullscreen yes",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi fullscreen yes"}), nullptr,
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi fullscreen yes"}), nullptr,
        "\"mdi fullscreen\" line: \"on\" or \"off\" expected"},
       {"an mdi pane with three numbers",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi mixer open 1 2 3"}), nullptr,
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi mixer open 1 2 3"}), nullptr,
        "\"mdi mixer\" line: wrong number of words"},
       {"an mdi player flag twice",
-       exampleWith(minimalMdi + std::vector<std::string>{"mdi player B cue-load cue-load"}),
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi player B cue-load cue-load"}),
        nullptr, "\"mdi player\" line: \"cue-load\" given twice"},
-      {"an unknown mdi line", exampleWith(minimalMdi + std::vector<std::string>{"mdi deck A"}),
-       nullptr, "unknown \"mdi\" line kind"},
-      {"mdi alone", exampleWith(minimalMdi + std::vector<std::string>{"mdi"}), nullptr,
+      {"an unknown mdi line",
+       exampleWith(minimalOneWindow + std::vector<std::string>{"mdi deck A"}), nullptr,
+       "unknown \"mdi\" line kind"},
+      {"mdi alone", exampleWith(minimalOneWindow + std::vector<std::string>{"mdi"}), nullptr,
        "unknown \"mdi\" line kind"},
       {"32 decks", joinLines(withoutDecks() + repeatedLine("player A 0 0 380 514", 32)),
        thirtyTwoDecks},
@@ -313,7 +317,7 @@ TEST(LayoutReader, WholeFiles) {
        exampleWith(
            repeatedLine("mdi player B", 32) +
            std::vector<std::string>{"mdi mixer open", "mdi playlist closed", "mdi beats open"}),
-       withMdi([](MdiLayout& m) {
+       withOneWindow([](OneWindowLayout& m) {
          m.playerSides.assign(32, 2);
          m.playerFlags.assign(32, {});
        })},
@@ -340,14 +344,14 @@ TEST(LayoutReader, WholeFiles) {
 }
 
 TEST(LayoutReader, TheSmallestOneWindowPartIsFullscreenMaximizedAndTiled) {
-  const auto read = readLayout(exampleWith(minimalMdi));
+  const auto read = readLayout(exampleWith(minimalOneWindow));
   ASSERT_TRUE(read.has_value()) << read.error();
-  ASSERT_TRUE(read->mdi.has_value());
-  EXPECT_TRUE(read->mdi->fullscreen);
-  EXPECT_TRUE(read->mdi->maximized);
-  EXPECT_EQ(read->mdi->windowWidth, 0);
-  EXPECT_FALSE(read->mdi->paneRects.has_value());
-  EXPECT_EQ(read->mdi->playerSides, std::vector<std::uint8_t>{1});
+  ASSERT_TRUE(read->oneWindow.has_value());
+  EXPECT_TRUE(read->oneWindow->fullscreen);
+  EXPECT_TRUE(read->oneWindow->maximized);
+  EXPECT_EQ(read->oneWindow->windowWidth, 0);
+  EXPECT_FALSE(read->oneWindow->paneRects.has_value());
+  EXPECT_EQ(read->oneWindow->playerSides, std::vector<std::uint8_t>{1});
 }
 
 TEST(LayoutReader, LinesMayEndWithCarriageReturnLineFeed) {

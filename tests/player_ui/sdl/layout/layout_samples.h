@@ -54,25 +54,25 @@ inline LayoutState fullLayout() {
   state.beats = {true, {9, 10, 760, 200}};
   state.beatsVertical = false;
   state.mode = WindowMode::oneWindow;
-  MdiLayout mdi;
-  mdi.playerSides = {2, 1, 0};
-  mdi.playerFlags = {{true, false}, {false, true}, {true, true}};
-  mdi.mixerOpen = false;
-  mdi.playlistOpen = true;
-  mdi.beatsOpen = true;
-  mdi.fullscreen = false;
-  mdi.maximized = false;
-  mdi.windowWidth = 1280;
-  mdi.windowHeight = 720;
-  mdi.paneRects = MdiPaneRects{
+  OneWindowLayout part;
+  part.playerSides = {2, 1, 0};
+  part.playerFlags = {{true, false}, {false, true}, {true, true}};
+  part.mixerOpen = false;
+  part.playlistOpen = true;
+  part.beatsOpen = true;
+  part.fullscreen = false;
+  part.maximized = false;
+  part.windowWidth = 1280;
+  part.windowHeight = 720;
+  part.paneRects = OneWindowPaneRects{
       .area = {0, 0, 1600, 900},
-      .players = {Placement{0, 0, 380, 544}, std::nullopt, Placement{800, 0, 380, 544}},
-      .mixer = Placement{390, 0, 400, 310},
+      .players = {AreaRect{0, 0, 380, 544}, std::nullopt, AreaRect{800, 0, 380, 544}},
+      .mixer = AreaRect{390, 0, 400, 310},
       .playlist = std::nullopt,
-      .beats = Placement{0, 560, 760, 230},
+      .beats = AreaRect{0, 560, 760, 230},
       .library = {0, 600, 1600, 300},
   };
-  state.mdi = mdi;
+  state.oneWindow = part;
   return state;
 }
 

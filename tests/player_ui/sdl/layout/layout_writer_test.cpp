@@ -27,14 +27,14 @@ LayoutState changed(LayoutState state, const std::function<void(LayoutState&)>& 
   return state;
 }
 
-LayoutState withMdi(LayoutState state, const std::function<void(MdiLayout&)>& change) {
-  if (!state.mdi) {
-    state.mdi = MdiLayout{};
-    state.mdi->playerSides = {1};
-    state.mdi->playerFlags = {{}};
-    state.mdi->maximized = true;
+LayoutState withOneWindow(LayoutState state, const std::function<void(OneWindowLayout&)>& change) {
+  if (!state.oneWindow) {
+    state.oneWindow = OneWindowLayout{};
+    state.oneWindow->playerSides = {1};
+    state.oneWindow->playerFlags = {{}};
+    state.oneWindow->maximized = true;
   }
-  change(*state.mdi);
+  change(*state.oneWindow);
   return state;
 }
 
@@ -55,8 +55,8 @@ std::vector<RoundTrip> roundTrips() {
       {"default one-window part, maximized", changed(defaultWindowArrangement(display, {}),
                                                      [](LayoutState& s) {
                                                        s.mode = WindowMode::oneWindow;
-                                                       s.mdi = defaultMdiLayout();
-                                                       s.mdi->maximized = true;
+                                                       s.oneWindow = defaultOneWindowLayout();
+                                                       s.oneWindow->maximized = true;
                                                      })},
       {"limits at their edges", changed(exampleLayout(),
                                         [](LayoutState& s) {
@@ -81,29 +81,29 @@ std::vector<RoundTrip> roundTrips() {
                                                                   s.beats.open = false;
                                                                   s.beatsVertical = false;
                                                                 })},
-      {"one-window part in separate mode", withMdi(exampleLayout(), [](MdiLayout&) {})},
-      {"no deck panes, full-screen, a window size", withMdi(exampleLayout(),
-                                                            [](MdiLayout& m) {
-                                                              m.playerSides.clear();
-                                                              m.playerFlags.clear();
-                                                              m.fullscreen = true;
-                                                              m.maximized = false;
-                                                              m.windowWidth = 100;
-                                                              m.windowHeight = 16384;
-                                                            })},
-      {"32 deck panes, all without a place", withMdi(fullLayout(),
-                                                     [](MdiLayout& m) {
-                                                       m.playerSides.assign(32, 2);
-                                                       m.playerFlags.assign(32, {true, false});
-                                                       m.paneRects->players.assign(32,
-                                                                                   std::nullopt);
-                                                       m.paneRects->mixer.reset();
-                                                       m.paneRects->beats.reset();
-                                                     })},
-      {"every tool pane placed", withMdi(fullLayout(),
-                                         [](MdiLayout& m) {
-                                           m.paneRects->playlist = Placement{1, 2, 300, 400};
-                                         })},
+      {"one-window part in separate mode", withOneWindow(exampleLayout(), [](OneWindowLayout&) {})},
+      {"no deck panes, full-screen, a window size", withOneWindow(exampleLayout(),
+                                                                  [](OneWindowLayout& m) {
+                                                                    m.playerSides.clear();
+                                                                    m.playerFlags.clear();
+                                                                    m.fullscreen = true;
+                                                                    m.maximized = false;
+                                                                    m.windowWidth = 100;
+                                                                    m.windowHeight = 16384;
+                                                                  })},
+      {"32 deck panes, all without a place",
+       withOneWindow(fullLayout(),
+                     [](OneWindowLayout& m) {
+                       m.playerSides.assign(32, 2);
+                       m.playerFlags.assign(32, {true, false});
+                       m.paneRects->players.assign(32, std::nullopt);
+                       m.paneRects->mixer.reset();
+                       m.paneRects->beats.reset();
+                     })},
+      {"every tool pane placed", withOneWindow(fullLayout(),
+                                               [](OneWindowLayout& m) {
+                                                 m.paneRects->playlist = AreaRect{1, 2, 300, 400};
+                                               })},
   };
 }
 
@@ -120,7 +120,7 @@ TEST(LayoutWriter, WhatIsWrittenReadsBackAsItWas) {
 
 TEST(LayoutWriter, AOneWindowWithoutSizeOrMaximizedReadsBackMaximized) {
   LayoutState state = exampleLayout();
-  state.mdi = defaultMdiLayout();  // neither maximized nor a size
+  state.oneWindow = defaultOneWindowLayout();  // neither maximized nor a size
   const auto text = writeLayout(state);
   ASSERT_TRUE(text.has_value()) << text.error();
   EXPECT_EQ(text->find("mdi window"), std::string::npos);
@@ -133,20 +133,20 @@ TEST(LayoutWriter, AOneWindowWithoutSizeOrMaximizedReadsBackMaximized) {
                       "mdi beats open\n"));
   const auto read = readLayout(*text);
   ASSERT_TRUE(read.has_value()) << read.error();
-  state.mdi->maximized = true;
+  state.oneWindow->maximized = true;
   EXPECT_EQ(*read, state);
 
   // A maximized window does not keep its size in the file either.
   LayoutState sized = exampleLayout();
-  sized.mdi = defaultMdiLayout();
-  sized.mdi->maximized = true;
-  sized.mdi->windowWidth = 1280;
-  sized.mdi->windowHeight = 720;
+  sized.oneWindow = defaultOneWindowLayout();
+  sized.oneWindow->maximized = true;
+  sized.oneWindow->windowWidth = 1280;
+  sized.oneWindow->windowHeight = 720;
   const auto maximized = readLayout(writeLayout(sized).value());
   ASSERT_TRUE(maximized.has_value()) << maximized.error();
-  EXPECT_TRUE(maximized->mdi->maximized);
-  EXPECT_EQ(maximized->mdi->windowWidth, 0);
-  EXPECT_EQ(maximized->mdi->windowHeight, 0);
+  EXPECT_TRUE(maximized->oneWindow->maximized);
+  EXPECT_EQ(maximized->oneWindow->windowWidth, 0);
+  EXPECT_EQ(maximized->oneWindow->windowHeight, 0);
 }
 
 struct Refused {
@@ -159,8 +159,8 @@ std::vector<Refused> refusedLayouts() {
   const auto separate = [](const std::function<void(LayoutState&)>& change) {
     return changed(exampleLayout(), change);
   };
-  const auto oneWindow = [](const std::function<void(MdiLayout&)>& change) {
-    return withMdi(fullLayout(), change);
+  const auto oneWindow = [](const std::function<void(OneWindowLayout&)>& change) {
+    return withOneWindow(fullLayout(), change);
   };
   return {
       {"a new layout", LayoutState{}, "no deck"},
@@ -189,42 +189,45 @@ std::vector<Refused> refusedLayouts() {
        "playlist window: width 0 is outside 100 to 16384"},
       {"the beats window", separate([](LayoutState& s) { s.beats.rect.h = 99; }),
        "beats window: height 99 is outside 100 to 16384"},
-      {"33 deck panes", oneWindow([](MdiLayout& m) {
+      {"33 deck panes", oneWindow([](OneWindowLayout& m) {
          m.playerSides.resize(33, 1);
          m.playerFlags.resize(33);
          m.paneRects->players.resize(33);
        }),
        "33 deck panes, at most 32"},
-      {"an unknown pane side", oneWindow([](MdiLayout& m) { m.playerSides[2] = 255; }),
+      {"an unknown pane side", oneWindow([](OneWindowLayout& m) { m.playerSides[2] = 255; }),
        "deck pane 3: crossfader side 255 is not 0, 1 or 2"},
       {"fewer flag pairs than deck panes",
-       oneWindow([](MdiLayout& m) { m.playerFlags.pop_back(); }), "3 deck panes but 2 flag pairs"},
+       oneWindow([](OneWindowLayout& m) { m.playerFlags.pop_back(); }),
+       "3 deck panes but 2 flag pairs"},
       {"more flag pairs than deck panes",
-       oneWindow([](MdiLayout& m) { m.playerFlags.emplace_back(); }),
+       oneWindow([](OneWindowLayout& m) { m.playerFlags.emplace_back(); }),
        "3 deck panes but 4 flag pairs"},
-      {"a one window narrower than 100", oneWindow([](MdiLayout& m) { m.windowWidth = 99; }),
+      {"a one window narrower than 100", oneWindow([](OneWindowLayout& m) { m.windowWidth = 99; }),
        "one window size: width 99 is outside 100 to 16384"},
-      {"a one window higher than 16384", oneWindow([](MdiLayout& m) { m.windowHeight = 16385; }),
+      {"a one window higher than 16384",
+       oneWindow([](OneWindowLayout& m) { m.windowHeight = 16385; }),
        "one window size: height 16385 is outside 100 to 16384"},
-      {"a pane area off the origin", oneWindow([](MdiLayout& m) { m.paneRects->area.x = 5; }),
+      {"a pane area off the origin", oneWindow([](OneWindowLayout& m) { m.paneRects->area.x = 5; }),
        "pane area: it does not start at 0, 0"},
-      {"a pane area lower than 100", oneWindow([](MdiLayout& m) { m.paneRects->area.h = 50; }),
+      {"a pane area lower than 100",
+       oneWindow([](OneWindowLayout& m) { m.paneRects->area.h = 50; }),
        "pane area: height 50 is outside 100 to 16384"},
       {"fewer pane rectangles than deck panes",
-       oneWindow([](MdiLayout& m) { m.paneRects->players.pop_back(); }),
+       oneWindow([](OneWindowLayout& m) { m.paneRects->players.pop_back(); }),
        "3 deck panes but 2 pane rectangles"},
       {"a deck pane narrower than 100",
-       oneWindow([](MdiLayout& m) { m.paneRects->players[2]->w = 10; }),
+       oneWindow([](OneWindowLayout& m) { m.paneRects->players[2]->w = 10; }),
        "deck pane 3: width 10 is outside 100 to 16384"},
-      {"the mixer pane", oneWindow([](MdiLayout& m) { m.paneRects->mixer->y = -90000; }),
+      {"the mixer pane", oneWindow([](OneWindowLayout& m) { m.paneRects->mixer->y = -90000; }),
        "mixer pane: y -90000 is outside -80000 to 80000"},
-      {"the playlist pane", oneWindow([](MdiLayout& m) {
-         m.paneRects->playlist = Placement{0, 0, 99, 99};
+      {"the playlist pane", oneWindow([](OneWindowLayout& m) {
+         m.paneRects->playlist = AreaRect{0, 0, 99, 99};
        }),
        "playlist pane: width 99 is outside 100 to 16384"},
-      {"the beats pane", oneWindow([](MdiLayout& m) { m.paneRects->beats->h = 16385; }),
+      {"the beats pane", oneWindow([](OneWindowLayout& m) { m.paneRects->beats->h = 16385; }),
        "beats pane: height 16385 is outside 100 to 16384"},
-      {"no library pane", oneWindow([](MdiLayout& m) { m.paneRects->library = {}; }),
+      {"no library pane", oneWindow([](OneWindowLayout& m) { m.paneRects->library = {}; }),
        "library pane: width 0 is outside 100 to 16384"},
   };
 }
@@ -268,7 +271,7 @@ TEST(LayoutWriter, SizesThatAreNotWrittenAreNotChecked) {
   // Without a written size line the window reads back maximized; its stored size is no fault.
   for (const auto& [maximized, width, height] :
        {std::tuple{true, 50, 50}, {false, 0, 700}, {false, -5, 700}, {false, 900, 0}}) {
-    LayoutState state = withMdi(exampleLayout(), [&](MdiLayout& m) {
+    LayoutState state = withOneWindow(exampleLayout(), [&](OneWindowLayout& m) {
       m.maximized = maximized;
       m.windowWidth = width;
       m.windowHeight = height;
@@ -277,7 +280,7 @@ TEST(LayoutWriter, SizesThatAreNotWrittenAreNotChecked) {
     ASSERT_TRUE(text.has_value()) << text.error();
     const auto read = readLayout(*text);
     ASSERT_TRUE(read.has_value()) << read.error();
-    EXPECT_TRUE(read->mdi->maximized);
+    EXPECT_TRUE(read->oneWindow->maximized);
   }
 }
 

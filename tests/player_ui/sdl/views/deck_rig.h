@@ -96,7 +96,7 @@ class DeckRig {
 // The view's widgets, in the order it hands them out.
 enum class Part {
   load, bendDown, bendUp, keylock, time, waveform, cue, play, pitch, volume, headphone,
-  headphoneLevel, cueLoad,
+  headphoneLevel, cueLoad, message,
 };
 player_ui::sdl::Widget& widgetOf(player_ui::sdl::DeckView& view, Part part);
 template <class W>

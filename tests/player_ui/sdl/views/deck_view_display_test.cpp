@@ -256,6 +256,50 @@ TEST(DeckViewDisplay, TooltipsFollowTheLanguage) {
   }
 }
 
+// A message too long for the state label: over the display and the waveform, its title and hint
+// in the user's language, until it is tapped.
+TEST(DeckViewDisplay, AMessageShowsOverTheDisplayUntilItIsTapped) {
+  DeckRig rig;
+  const std::string reason =
+      "the library database holds the tables of another program, not a zel library; move it elsewhere and zel "
+      "starts a new library";
+  rig.view->showMessage("player.notice.no_library", reason);
+  rig.frame();
+  Widget& panel = test::widgetOf(*rig.view, Part::message);
+  for (const Part part : {Part::time, Part::waveform})
+    EXPECT_TRUE(panel.rect.contains(test::centreOf(test::widgetOf(*rig.view, part))));
+
+  std::vector<std::string> texts = test::drawnTexts(*rig.view);
+  // The reason's lines follow the title, and the hint follows them.
+  auto title = std::find(texts.begin(), texts.end(), "The library could not be opened");
+  ASSERT_NE(title, texts.end());
+  auto hint = std::find(title, texts.end(), "Tap to close");
+  ASSERT_NE(hint, texts.end());
+  std::string shown;
+  for (auto line = title + 1; line != hint; ++line) shown += (shown.empty() ? "" : " ") + *line;
+  EXPECT_EQ(shown, reason);
+  EXPECT_GT(hint - title, 2) << "wrapped over lines";
+
+  rig.translator.setLanguage(Language::german);
+  rig.frame();
+  std::string all;
+  for (const std::string& text : test::drawnTexts(*rig.view)) all += text + " ";
+  EXPECT_NE(all.find("Die Bibliothek konnte nicht geöffnet werden " + reason.substr(0, 20)), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("Zum Schließen tippen"), std::string::npos) << all;
+
+  rig.clock.advance(std::chrono::minutes(10));
+  rig.frame();
+  ASSERT_TRUE(rig.view->messageShown()) << "it waits to be read";
+  test::tap(panel);
+  rig.frame();
+  EXPECT_FALSE(rig.view->messageShown());
+  EXPECT_TRUE(panel.rect.empty()) << "the controls under it take presses again";
+  texts = test::drawnTexts(*rig.view);
+  for (const std::string& text : texts)
+    EXPECT_FALSE(text.starts_with("Die Bibliothek") || text.starts_with("Zum Schließen")) << text;
+}
+
 // ---- loading ------------------------------------------------------------------------------------
 
 TEST(DeckViewLoad, LoadRequestsWhilePlayingAreDropped) {

@@ -123,6 +123,24 @@ TEST_F(DeckWindow, AHeldCuePlaysFromTheCuePointAndStopsThereOnRelease) {
   }
 }
 
+// The message lies over the waveform: the click that closes it does not seek, the next one does.
+TEST_F(DeckWindow, AClickOnAMessageClosesItAndReachesNothingUnderIt) {
+  ASSERT_TRUE(openDeck({.pumped = false}));
+  rig_->load(test::testTrack(60));
+  rig_->view->showMessage("player.notice.no_library", "the disk is full");
+  frames(2);
+  const Rect waveform = test::widgetOf(*rig_->view, Part::waveform).rect;
+  const Point at{waveform.x + waveform.w * 0.75f, waveform.y + waveform.h / 2};
+  window_->handleEvent(mouseButton(true, at));
+  window_->handleEvent(mouseButton(false, at));
+  frames(5);
+  EXPECT_FALSE(rig_->view->messageShown());
+  EXPECT_EQ(rig_->status().position, 0.0) << "no seek";
+  window_->handleEvent(mouseButton(true, at));
+  window_->handleEvent(mouseButton(false, at));
+  EXPECT_TRUE(framesUntil([](const DeckStatus& s) { return s.position > 40; })) << "the waveform seeks again";
+}
+
 TEST_F(DeckWindow, ScreenshotsOfAPlayingDeckInBothThemes) {
   struct Size {
     int width, height;

@@ -216,6 +216,42 @@ TEST_F(LibraryViewMenuTest, EntriesAreEnabledByTheirCallbacksAndCheckedByTheirSt
   EXPECT_TRUE(item(16)->checked);
 }
 
+// The texts are translated when the language changes, not every frame: the frame after a change
+// shows the menus, fields, header and context menu in the new language, and the entries go on
+// following their callbacks and running them.
+TEST_F(LibraryViewMenuTest, AnotherLanguageRetitlesTheMenusAndFieldsAtTheNextFrame) {
+  setEveryCallback();
+  flags_["mixerShown"] = true;
+  translator_.setLanguage(Language::german);
+  frame();
+  EXPECT_EQ(view_->menuBar.menus[0].title, "Datei");
+  EXPECT_EQ(item(23)->label, "Beenden");
+  EXPECT_TRUE(item(23)->separatorBefore);
+  EXPECT_EQ(item(13)->label, "Neues Deck");
+  EXPECT_EQ(item(13)->shortcut, "Ctrl+N");
+  EXPECT_TRUE(item(14)->checked);
+  EXPECT_FALSE(item(9)->enabled) << "no row is selected";
+  EXPECT_EQ(view_->searchField.placeholder, "Suchen");
+  EXPECT_EQ(view_->header.titles[0], "Interpret");
+  EXPECT_EQ(view_->filterFields[0].placeholder, "Interpret");
+  EXPECT_EQ(view_->contextMenu.items[0].label, "Tags bearbeiten");
+
+  flags_["mixerShown"] = false;
+  tap(view_->list, centreOf(*view_->list.cellRect({1, TrackColumn::Title})));
+  frame();
+  EXPECT_FALSE(item(14)->checked);
+  EXPECT_TRUE(item(9)->enabled);
+  choose(13);
+  EXPECT_EQ(calls_, std::vector<std::string>{"newDeck"});
+
+  translator_.setLanguage(Language::english);
+  frame();
+  EXPECT_EQ(view_->menuBar.menus[0].title, "File");
+  EXPECT_EQ(item(13)->label, "New player");
+  EXPECT_TRUE(item(9)->enabled);
+  EXPECT_EQ(view_->header.titles[0], "Artist");
+}
+
 TEST_F(LibraryViewMenuTest, EachEntryCallsItsCallbackAndReportsThroughTheNotice) {
   setEveryCallback();
   tap(view_->list, centreOf(*view_->list.cellRect({3, TrackColumn::Title})));

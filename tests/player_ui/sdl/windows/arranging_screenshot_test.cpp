@@ -89,7 +89,7 @@ class ArrangingScreenshot : public AppWindowTest {
   PaneFrame libraryPane{&library, [] { return std::string("Library"); }, {}};
   AppWindow* window = nullptr;
   OneWindowPanes panes;
-  std::optional<MdiPaneRects> arrangement;
+  std::optional<OneWindowPaneRects> arrangement;
 };
 
 TEST_F(ArrangingScreenshot, APaneDraggedOverTheVeilAndGridInBothThemes) {

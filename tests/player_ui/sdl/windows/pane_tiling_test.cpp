@@ -55,7 +55,7 @@ class PaneTilingTest : public ::testing::Test {
   ProbeView beats{"beats", nullptr};
   ViewHost host;
   OneWindowPanes panes;
-  std::optional<MdiPaneRects> arrangement;
+  std::optional<OneWindowPaneRects> arrangement;
 };
 
 TEST_F(PaneTilingTest, WithoutAnArrangementThePanesAreTiledAutomatically) {
@@ -80,13 +80,13 @@ TEST_F(PaneTilingTest, WithoutAnArrangementThePanesAreTiledAutomatically) {
 }
 
 TEST_F(PaneTilingTest, AnArrangementMadeAt1600x900ScalesToTheWindow) {
-  arrangement = MdiPaneRects{{0, 0, 1600, 900},
-                             {Placement{0, 0, 400, 600}, Placement{1200, 0, 400, 600}},
-                             Placement{400, 100, 800, 500},
-                             std::nullopt,
-                             std::nullopt,
-                             Placement{0, 600, 1600, 300}};
-  const MdiPaneRects stored = *arrangement;
+  arrangement = OneWindowPaneRects{{0, 0, 1600, 900},
+                                   {AreaRect{0, 0, 400, 600}, AreaRect{1200, 0, 400, 600}},
+                                   AreaRect{400, 100, 800, 500},
+                                   std::nullopt,
+                                   std::nullopt,
+                                   AreaRect{0, 600, 1600, 300}};
+  const OneWindowPaneRects stored = *arrangement;
   frame({0, 0, 800, 450});
   EXPECT_EQ(requested(player1), (Rect{0, 0, 200, 300}));
   EXPECT_EQ(requested(player2), (Rect{600, 0, 200, 300}));
@@ -102,12 +102,10 @@ TEST_F(PaneTilingTest, AnArrangementMadeAt1600x900ScalesToTheWindow) {
 
 TEST_F(PaneTilingTest, APaneWhosePlaceIsTakenGoesToTheFirstFreePlace) {
   // Stored at half the window's size: one area unit is two window units.
-  arrangement = MdiPaneRects{{0, 0, 500, 300},
-                             {Placement{0, 0, 250, 300}, Placement{200, 0, 250, 300}},
-                             std::nullopt,
-                             std::nullopt,
-                             std::nullopt,
-                             Placement{}};
+  arrangement =
+      OneWindowPaneRects{{0, 0, 500, 300}, {AreaRect{0, 0, 250, 300}, AreaRect{200, 0, 250, 300}},
+                         std::nullopt,     std::nullopt,
+                         std::nullopt,     AreaRect{}};
   panes.library = nullptr;
   panes.mixer = nullptr;
   frame({0, 0, 1000, 600});
@@ -116,29 +114,29 @@ TEST_F(PaneTilingTest, APaneWhosePlaceIsTakenGoesToTheFirstFreePlace) {
   // grid at its preferred size, which is stored back in area units.
   EXPECT_EQ(requested(player2), (Rect{500, 0, 380, 544}));
   ASSERT_EQ(arrangement->players.size(), 2u);
-  EXPECT_EQ(arrangement->players[1], (Placement{250, 0, 190, 272}));
+  EXPECT_EQ(arrangement->players[1], (AreaRect{250, 0, 190, 272}));
 
   // No room at any size: the top-left corner at the preferred size, over the other pane.
-  arrangement->players = {Placement{0, 0, 500, 300}, std::nullopt};
+  arrangement->players = {AreaRect{0, 0, 500, 300}, std::nullopt};
   frame({0, 0, 1000, 600});
   EXPECT_EQ(requested(player2), (Rect{0, 0, 380, 544}));
-  EXPECT_EQ(arrangement->players[1], (Placement{0, 0, 190, 272}));
+  EXPECT_EQ(arrangement->players[1], (AreaRect{0, 0, 190, 272}));
 }
 
 TEST_F(PaneTilingTest, ANewDeckGetsAFreePlaceAndAGoneOneItsPlaceDropped) {
-  arrangement = MdiPaneRects{{0, 0, 1600, 900},
-                             {Placement{0, 0, 380, 544}, Placement{380, 0, 380, 544}},
-                             Placement{760, 0, 440, 310},
-                             std::nullopt,
-                             std::nullopt,
-                             Placement{0, 544, 1600, 356}};
+  arrangement = OneWindowPaneRects{{0, 0, 1600, 900},
+                                   {AreaRect{0, 0, 380, 544}, AreaRect{380, 0, 380, 544}},
+                                   AreaRect{760, 0, 440, 310},
+                                   std::nullopt,
+                                   std::nullopt,
+                                   AreaRect{0, 544, 1600, 356}};
   host.addView(&player3, std::nullopt, false);
   panes.players.push_back(&player3);
   frame(kFullHd);
   ASSERT_EQ(arrangement->players.size(), 3u);
   // Right of the mixer, where the first 380 x 544 place of the grid is free.
   EXPECT_EQ(requested(player3), (Rect{1200, 0, 380, 544}));
-  EXPECT_EQ(arrangement->players[2], (Placement{1200, 0, 380, 544}));
+  EXPECT_EQ(arrangement->players[2], (AreaRect{1200, 0, 380, 544}));
 
   panes.players.pop_back();
   host.removeView(&player3);
@@ -147,26 +145,25 @@ TEST_F(PaneTilingTest, ANewDeckGetsAFreePlaceAndAGoneOneItsPlaceDropped) {
 }
 
 TEST_F(PaneTilingTest, ALibraryWhosePlaceIsTakenIsMovedAndStoredBack) {
-  arrangement = MdiPaneRects{{0, 0, 1600, 900},
-                             {Placement{0, 0, 800, 900}, Placement{800, 0, 800, 450}},
-                             std::nullopt,
-                             std::nullopt,
-                             std::nullopt,
-                             Placement{400, 450, 1200, 450}};
+  arrangement =
+      OneWindowPaneRects{{0, 0, 1600, 900}, {AreaRect{0, 0, 800, 900}, AreaRect{800, 0, 800, 450}},
+                         std::nullopt,      std::nullopt,
+                         std::nullopt,      AreaRect{400, 450, 1200, 450}};
   panes.mixer = nullptr;
   frame(kFullHd);
   // Overlapping the first player, the library goes to the free quarter at the largest size
   // that fits there: 62.5 % of 720 x 640.
   EXPECT_EQ(requested(library), (Rect{800, 450, 450, 400}));
-  EXPECT_EQ(arrangement->library, (Placement{800, 450, 450, 400}));
+  EXPECT_EQ(arrangement->library, (AreaRect{800, 450, 450, 400}));
 }
 
 TEST_F(PaneTilingTest, AnArrangementWithoutAnAreaTakesTheWindowsSize) {
-  arrangement = MdiPaneRects{{0, 0, 0, 0}, {Placement{10, 10, 380, 544}}, std::nullopt,
-                             std::nullopt, std::nullopt, Placement{0, 600, 800, 200}};
+  arrangement =
+      OneWindowPaneRects{{0, 0, 0, 0}, {AreaRect{10, 10, 380, 544}}, std::nullopt, std::nullopt,
+                         std::nullopt, AreaRect{0, 600, 800, 200}};
   panes.mixer = nullptr;
   frame({0, 0, 1000, 800});
-  EXPECT_EQ(arrangement->area, (Placement{0, 0, 1000, 800}));
+  EXPECT_EQ(arrangement->area, (AreaRect{0, 0, 1000, 800}));
   EXPECT_EQ(requested(player1), (Rect{10, 10, 380, 544}));
 }
 
@@ -175,11 +172,11 @@ TEST_F(PaneTilingTest, MovingAPaneStoresTheWholeWindowAsShown) {
   const Rect moved{1000, 20, 380, 500};
   storeArrangementRect(arrangement, kFullHd, panes, host, player2, moved);
   ASSERT_TRUE(arrangement.has_value());
-  EXPECT_EQ(arrangement->area, (Placement{0, 0, 1600, 900}));
+  EXPECT_EQ(arrangement->area, (AreaRect{0, 0, 1600, 900}));
   ASSERT_EQ(arrangement->players.size(), 2u);
   const AreaMapping same = AreaMapping::of(kFullHd, arrangement->area);
   EXPECT_EQ(arrangement->players[0], same.toArea(*host.viewRect(&player1)));
-  EXPECT_EQ(arrangement->players[1], (Placement{1000, 20, 380, 500}));
+  EXPECT_EQ(arrangement->players[1], (AreaRect{1000, 20, 380, 500}));
   EXPECT_EQ(arrangement->mixer, same.toArea(*host.viewRect(&mixer)));
   EXPECT_EQ(arrangement->library, same.toArea(*host.viewRect(&library)));
   EXPECT_EQ(arrangement->playlist, std::nullopt) << "a hidden pane has no place";
@@ -187,9 +184,9 @@ TEST_F(PaneTilingTest, MovingAPaneStoresTheWholeWindowAsShown) {
 
   // From now on the arrangement is scaled: at half the size, a move is stored in area units.
   storeArrangementRect(arrangement, {0, 0, 800, 450}, panes, host, library, {0, 300, 400, 150});
-  EXPECT_EQ(arrangement->library, (Placement{0, 600, 800, 300}));
+  EXPECT_EQ(arrangement->library, (AreaRect{0, 600, 800, 300}));
   storeArrangementRect(arrangement, {0, 0, 800, 450}, panes, host, mixer, {200, 0, 220, 155});
-  EXPECT_EQ(arrangement->mixer, (Placement{400, 0, 440, 310}));
+  EXPECT_EQ(arrangement->mixer, (AreaRect{400, 0, 440, 310}));
 }
 
 TEST_F(PaneTilingTest, PanesThatTouchStillTouchInAreaUnits) {
@@ -203,7 +200,7 @@ TEST_F(PaneTilingTest, PanesThatTouchStillTouchInAreaUnits) {
   storeArrangementRect(arrangement, {0, 0, 1000, 800}, panes, host, player2,
                        Rect{321, 6, 300, 400});
   ASSERT_TRUE(arrangement.has_value());
-  EXPECT_EQ(arrangement->players[0], (Placement{7, 6, 314, 400}));
+  EXPECT_EQ(arrangement->players[0], (AreaRect{7, 6, 314, 400}));
 
   frame({0, 0, 1000, 800});
   EXPECT_EQ(requested(player2), (Rect{321, 6, 300, 400})) << "the neighbour keeps its place";
@@ -223,7 +220,7 @@ TEST_F(PaneTilingTest, AnEmptyWindowIsNeitherTiledNorStored) {
   // A stored arrangement is left as it is while the window has no room.
   storeArrangementRect(arrangement, kFullHd, panes, host, player1, {0, 0, 380, 544});
   ASSERT_TRUE(arrangement.has_value());
-  const MdiPaneRects stored = *arrangement;
+  const OneWindowPaneRects stored = *arrangement;
   tileOneWindow(host, {0, 0, 0, 0}, arrangement, panes);
   storeArrangementRect(arrangement, {0, 0, 0, 0}, panes, host, player2, {0, 0, 100, 100});
   EXPECT_EQ(arrangement, stored);
@@ -234,9 +231,9 @@ TEST(AreaMapping, BothEdgesAreRoundedAndTheSizeTakenBetweenThem) {
   struct Case {
     std::string name;
     Rect content;
-    Placement area;
+    AreaRect area;
     Rect r;
-    Placement expected;
+    AreaRect expected;
   };
   const std::vector<Case> cases = {
       {"one unit per unit", {0, 0, 1000, 800}, {0, 0, 1000, 800}, {10, 20, 300, 200},

@@ -30,15 +30,16 @@ TEST(TrackColumnGeometry, DisplayOrderWidthsAndTitles) {
     std::size_t position;
     Rect part;  // of (100, 20, 1000, 30)
     std::string title;
+    std::string titleKey;
   };
   const std::vector<Case> cases = {
-      {TrackColumn::Artist, 0, {100, 20, 250, 30}, "Artist"},
-      {TrackColumn::Title, 1, {350, 20, 260, 30}, "Title"},
-      {TrackColumn::Genre, 2, {610, 20, 150, 30}, "Genre"},
-      {TrackColumn::Year, 3, {760, 20, 100, 30}, "Year"},
-      {TrackColumn::Bpm, 4, {860, 20, 140, 30}, "BPM"},
-      {TrackColumn::Time, 5, {1000, 20, 100, 30}, "Time"},
-      {kOutOfRange, 0, {100, 20, 250, 30}, "Artist"},
+      {TrackColumn::Artist, 0, {100, 20, 250, 30}, "Artist", "column.artist"},
+      {TrackColumn::Title, 1, {350, 20, 260, 30}, "Title", "column.title"},
+      {TrackColumn::Genre, 2, {610, 20, 150, 30}, "Genre", "column.genre"},
+      {TrackColumn::Year, 3, {760, 20, 100, 30}, "Year", "column.year"},
+      {TrackColumn::Bpm, 4, {860, 20, 140, 30}, "BPM", "column.bpm"},
+      {TrackColumn::Time, 5, {1000, 20, 100, 30}, "Time", "column.time"},
+      {kOutOfRange, 0, {100, 20, 250, 30}, "Artist", "column.artist"},
   };
   const Rect r{100, 20, 1000, 30};
   const auto all = trackColumnRects(r);
@@ -52,6 +53,7 @@ TEST(TrackColumnGeometry, DisplayOrderWidthsAndTitles) {
     EXPECT_EQ(part.h, c.part.h) << name;
     EXPECT_EQ(all[c.position], part) << name;
     EXPECT_EQ(defaultColumnTitle(c.column), c.title) << name;
+    EXPECT_EQ(columnTitleKey(c.column), c.titleKey) << name;
   }
 }
 

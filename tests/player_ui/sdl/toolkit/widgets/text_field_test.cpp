@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "player_ui/sdl/toolkit/draw/palette.h"
@@ -22,14 +22,21 @@ using test::CallKind;
 using test::DrawCall;
 using test::RecordingCanvas;
 
-KeyInput typed(std::string text) { return KeyInput{std::move(text)}; }
-KeyInput command(EditCommand c) { return KeyInput{c}; }
+// What a field is given: typed text or an editing key.
+using FieldInput = std::variant<std::string, EditCommand>;
+
+FieldInput typed(std::string text) { return FieldInput{std::move(text)}; }
+FieldInput command(EditCommand c) { return FieldInput{c}; }
+
+bool apply(TextField& field, const FieldInput& input) {
+  return std::visit([&field](const auto& given) { return field.applyInput(given); }, input);
+}
 
 struct InputCase {
   std::string name;
   bool focused;
   std::string before;
-  std::optional<KeyInput> input;  // none: a null input
+  FieldInput input;
   std::string after;
   bool changed;
 };
@@ -65,9 +72,6 @@ TEST(TextField, KeyInputsOnTheText) {
       {"Ctrl+Left", true, "abc", command(EditCommand::CtrlLeft), "abc", false},
       {"Ctrl+Shift+Right", true, "abc", command(EditCommand::CtrlShiftRight), "abc", false},
       {"Tab", true, "abc", command(EditCommand::Tab), "abc", false},
-      {"a deck shortcut", true, "abc", KeyInput{DeckShortcut{DeckAction::PlayPause, true}}, "abc",
-       false},
-      {"a null input", true, "abc", std::nullopt, "abc", false},
       {"typing while not focused", false, "abc", typed("d"), "abc", false},
       {"Backspace while not focused", false, "abc", command(EditCommand::Backspace), "abc",
        false},
@@ -77,7 +81,7 @@ TEST(TextField, KeyInputsOnTheText) {
     TextField field;
     field.focused = c.focused;
     field.text = c.before;
-    const bool changed = field.applyInput(c.input ? &*c.input : nullptr);
+    const bool changed = apply(field, c.input);
     EXPECT_EQ(field.text, c.after) << c.name;
     EXPECT_EQ(changed, c.changed) << c.name;
     EXPECT_EQ(field.focused, c.focused) << c.name;
@@ -87,16 +91,12 @@ TEST(TextField, KeyInputsOnTheText) {
 TEST(TextField, TypingAWordAndTakingItBack) {
   TextField field("Search");
   field.focused = true;
-  for (const char* piece : {"C", "a", "f", "\xC3\xA9"}) {
-    const KeyInput input = typed(piece);
-    EXPECT_TRUE(field.applyInput(&input));
-  }
+  for (const char* piece : {"C", "a", "f", "\xC3\xA9"}) EXPECT_TRUE(field.applyInput(piece));
   EXPECT_EQ(field.text, "Caf\xC3\xA9");
-  const KeyInput backspace = command(EditCommand::Backspace);
-  EXPECT_TRUE(field.applyInput(&backspace));
+  EXPECT_TRUE(field.applyInput(EditCommand::Backspace));
   EXPECT_EQ(field.text, "Caf");
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(field.applyInput(&backspace));
-  EXPECT_FALSE(field.applyInput(&backspace));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(field.applyInput(EditCommand::Backspace));
+  EXPECT_FALSE(field.applyInput(EditCommand::Backspace));
   EXPECT_EQ(field.text, "");
   EXPECT_EQ(field.placeholder, "Search");
 }

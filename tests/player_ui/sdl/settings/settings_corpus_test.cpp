@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 #include "tests/support/file_text.h"
 #include "tests/support/damaged_text.h"
 #include "tests/support/temp_dir.h"

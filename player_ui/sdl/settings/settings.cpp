@@ -1,4 +1,4 @@
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 
 // Sections: the line format (parse, format), reading and replacing the file (through the core's
 // small-file reader and rewrite).

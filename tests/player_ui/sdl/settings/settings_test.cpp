@@ -1,4 +1,4 @@
-#include "player_ui/sdl/settings.h"
+#include "player_ui/sdl/settings/settings.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

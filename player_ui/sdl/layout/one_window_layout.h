@@ -4,22 +4,22 @@
 #include <optional>
 #include <vector>
 
-#include "player_ui/sdl/layout/mdi_pane_rects.h"
+#include "player_ui/sdl/windows/one_window_pane_rects.h"
 
 namespace zel::player_ui::sdl {
 
 // The two display choices a deck pane keeps in the layout.
-struct MdiPlayerFlags {
+struct OneWindowPlayerFlags {
   bool remaining = false;  // the deck view shows the time left
   bool cueLoad = false;    // the deck view's "Cue-Load" box is ticked
 
-  bool operator==(const MdiPlayerFlags&) const = default;
+  bool operator==(const OneWindowPlayerFlags&) const = default;
 };
 
 // The one-window part of a layout.
-struct MdiLayout {
+struct OneWindowLayout {
   std::vector<std::uint8_t> playerSides;    // crossfader side per deck pane: 0 none, 1 A, 2 B
-  std::vector<MdiPlayerFlags> playerFlags;  // one per deck pane
+  std::vector<OneWindowPlayerFlags> playerFlags;  // one per deck pane
   bool mixerOpen = false;
   bool playlistOpen = false;
   bool beatsOpen = false;
@@ -29,9 +29,9 @@ struct MdiLayout {
   // 0 when no size is stored.
   std::int32_t windowWidth = 0;
   std::int32_t windowHeight = 0;
-  std::optional<MdiPaneRects> paneRects;  // none: the panes are tiled automatically
+  std::optional<OneWindowPaneRects> paneRects;  // none: the panes are tiled automatically
 
-  bool operator==(const MdiLayout&) const = default;
+  bool operator==(const OneWindowLayout&) const = default;
 };
 
 }  // namespace zel::player_ui::sdl
