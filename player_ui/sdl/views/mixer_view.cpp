@@ -144,9 +144,8 @@ void MixerView::handleButtons(const core::api::MixerStatus& status) {
   // Held only while the button is: the release ends the hold wherever the pointer is let go.
   for (auto [button, mode] :
        {std::pair{&holdAButton, modeHoldA}, std::pair{&holdBButton, modeHoldB}}) {
-    if (std::exchange(button->pressedLatch, false)) pending.push(CrossfaderModeCommand{mode});
-    if (std::exchange(button->releasedLatch, false))
-      pending.push(CrossfaderModeCommand{modeFollow});
+    button->takeHeld([&, mode = mode] { pending.push(CrossfaderModeCommand{mode}); },
+                     [&] { pending.push(CrossfaderModeCommand{modeFollow}); });
   }
   holdAButton.highlighted = status.crossfaderMode == modeHoldA;
   holdBButton.highlighted = status.crossfaderMode == modeHoldB;

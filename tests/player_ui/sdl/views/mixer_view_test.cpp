@@ -378,6 +378,28 @@ TEST_F(MixerViewTest, HoldingASideSendsItsModeUntilLetGoAndTheEngineLightsIt) {
   }
 }
 
+// A click of a hold button and a new press of it within one frame, as a busy machine can
+// deliver them: the side stays held while the button is.
+TEST_F(MixerViewTest, AHoldPressedAgainWithinAFrameStaysHeld) {
+  addDecks(1);
+  makeView();
+  const Point at = centreOf(view->holdAButton.rect);
+  const Commands pressed = session->written([&] {
+    driver->press(at);
+    driver->release(at);
+    driver->press(at);
+    driver->frame();
+  });
+  EXPECT_EQ(pressed, (Commands{CrossfaderModeCommand{1}}));
+  EXPECT_TRUE(framesUntil([&] { return view->holdAButton.highlighted; }));
+  EXPECT_EQ(mixer().crossfaderMode, 1);
+  const Commands released = session->written([&] {
+    driver->release(at);
+    driver->frame();
+  });
+  EXPECT_EQ(released, (Commands{CrossfaderModeCommand{0}}));
+}
+
 // ---- The sides ----
 
 TEST_F(MixerViewTest, ChoosingASideMovesEveryOtherDeckOffItFirst) {
