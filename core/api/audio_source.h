@@ -45,6 +45,10 @@ class AudioSource {
   // decoding thread, which stores the frame first and then the search's end (release).
   std::atomic<std::uint64_t> startFrame{0};
   std::atomic<StartSearch> startSearch{StartSearch::none};
+  // Names this source among every source the engine was handed, from 1 on; 0 before it was
+  // handed over. Set by the engine on the user-interface thread before the audio thread can see
+  // the source, and never changed after.
+  std::uint64_t serial = 0;
 };
 
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free);

@@ -30,8 +30,9 @@ class Core {
   // Fails with "unknown deck <id>". The deck's status buffer must not be read after this.
   virtual std::expected<void, std::string> removeDeck(DeckId deck) = 0;
   // Opens the file for the deck, which adopts it at the next audio callback, stopped at its start
-  // position. Fails with "unknown deck <id>" or the decoder's "cannot decode <path>: <why>"; a
-  // failed load leaves the deck and its track as they were.
+  // position; the result's source serial is what the deck's status shows from then on. Fails with
+  // "unknown deck <id>" or the decoder's "cannot decode <path>: <why>"; a failed load leaves the
+  // deck and its track as they were.
   virtual std::expected<LoadResult, std::string> loadTrack(DeckId deck, const std::filesystem::path& path,
                                                            const LoadOptions& options) = 0;
   // Starts the audio once; later calls succeed at once. Fails with

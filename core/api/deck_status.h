@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/api/crossfader_side.h"
 #include "core/api/deck_id.h"
 
 namespace zel::core::api {
@@ -10,6 +11,9 @@ namespace zel::core::api {
 struct DeckStatus {
   DeckId deck = DeckId::none;
   bool loaded = false;         // the deck has an audio source
+  // The serial of the source the deck plays (LoadResult::sourceSerial), from the callback that
+  // adopted it; 0 without a source. A cue point in this record is that source's.
+  std::uint64_t sourceSerial = 0;
   bool playing = false;        // playing, or previewing or scratching with play to resume
   float volume = 1;            // channel volume 0..1
   double position = 0;         // seconds
@@ -20,7 +24,7 @@ struct DeckStatus {
   float pitch = 0;             // percent, -10..10
   bool keylock = false;
   bool inMemory = false;       // the whole track is in memory, so it can be scratched
-  std::uint8_t crossfaderAssign = 0;  // 0 none, 1 A, 2 B
+  CrossfaderSide crossfaderAssign = CrossfaderSide::none;
   float peakLeft = 0;          // decaying pre-fader peak, full scale 1
   float peakRight = 0;
   bool headphoneCue = false;   // heard in the headphones

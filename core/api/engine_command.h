@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "core/api/crossfader_mode.h"
+#include "core/api/crossfader_side.h"
 #include "core/api/deck_id.h"
 
 namespace zel::core::api {
@@ -64,7 +66,7 @@ struct VolumeCommand {
 };
 struct CrossfaderAssignCommand {
   DeckId deck = DeckId::none;
-  std::uint8_t side = 0;  // 0 none, 1 A, 2 B; stored as sent
+  CrossfaderSide side = CrossfaderSide::none;  // stored as sent
   bool operator==(const CrossfaderAssignCommand&) const = default;
 };
 struct CrossfaderCommand {
@@ -72,7 +74,7 @@ struct CrossfaderCommand {
   bool operator==(const CrossfaderCommand&) const = default;
 };
 struct CrossfaderModeCommand {
-  std::uint8_t mode = 0;  // 0 follow the fader, 1 held on A, 2 held on B; stored as sent
+  CrossfaderMode mode = CrossfaderMode::follow;  // stored as sent
   bool operator==(const CrossfaderModeCommand&) const = default;
 };
 struct MasterVolumeCommand {

@@ -17,6 +17,7 @@
 #include "core/api/library_tag_change.h"
 #include "core/api/library_track.h"
 #include "core/api/playlists.h"
+#include "core/api/track_id.h"
 
 namespace zel::core::api {
 
@@ -30,18 +31,18 @@ class Library {
   // Requests a scan of every folder; a request during a scan starts one more scan after it.
   virtual void rescan() = 0;
   // Writes the tags into the track's file, then reads the file again.
-  virtual void updateTags(std::int64_t trackId, LibraryTagChange change) = 0;
+  virtual void updateTags(TrackId trackId, LibraryTagChange change) = 0;
   // none clears the cue point.
-  virtual void setCuePoint(std::int64_t trackId, std::optional<double> seconds) = 0;
+  virtual void setCuePoint(TrackId trackId, std::optional<double> seconds) = 0;
   // Queues the track's analysis at the front (a track loaded into a deck) unless it is analysed.
-  virtual void analyze(std::int64_t trackId) = 0;
+  virtual void analyze(TrackId trackId) = 0;
   // Queues every track neither analysed nor missing, at the back. A queued change itself: reading
   // a large library takes longer than a frame.
   virtual void analyzeAll() = 0;
   // Reads the track's file again, drops its analysis and queues a new one at the front.
-  virtual void rescanTrack(std::int64_t trackId) = 0;
+  virtual void rescanTrack(TrackId trackId) = 0;
   // One loudness byte per column (0 silence, 255 full scale); empty when there is none.
-  virtual std::vector<std::uint8_t> waveform(std::int64_t trackId) = 0;
+  virtual std::vector<std::uint8_t> waveform(TrackId trackId) = 0;
   // Deletes the tracks whose files were missing at the last check.
   virtual void removeMissing() = 0;
   // The playlists of the same library object.
@@ -52,7 +53,7 @@ class Library {
   virtual LibraryStatus status() = 0;
   virtual std::expected<std::vector<LibraryTrack>, std::string> query(const LibraryQuery& query) = 0;
   // none when the track is not in the library (or cannot be read).
-  virtual std::optional<LibraryTrack> track(std::int64_t trackId) = 0;
+  virtual std::optional<LibraryTrack> track(TrackId trackId) = 0;
 };
 
 }  // namespace zel::core::api

@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "core/api/track_id.h"
+
 namespace zel::core::api {
 
-// One track of the library as the user interface shows it. Track ids are never reused: an id a
-// deck or a queued job still holds can only name this track or none.
+// One track of the library as the user interface shows it.
 struct LibraryTrack {
-  std::int64_t id = 0;
+  TrackId id = TrackId::none;
   std::filesystem::path path;
   std::string artist;  // tag texts, UTF-8, empty when the tags give none
   std::string title;

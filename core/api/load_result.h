@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace zel::core::api {
@@ -20,6 +21,8 @@ struct LoadResult {
   std::optional<double> firstSoundSeconds = std::nullopt;
   // The search goes on after the load has returned.
   bool firstSoundPending = false;
+  // Names the loaded source; the deck's status carries it once the deck has adopted the source.
+  std::uint64_t sourceSerial = 0;
 };
 
 }  // namespace zel::core::api

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "core/api/crossfader_mode.h"
+
 namespace zel::core::api {
 
 // The mixer's state, published by the engine after every audio callback.
 struct MixerStatus {
   float crossfader = 0;              // -1 (A) .. 1 (B)
-  std::uint8_t crossfaderMode = 0;   // 0 follow the fader, 1 held on A, 2 held on B
+  CrossfaderMode crossfaderMode = CrossfaderMode::follow;
   float masterVolume = 1;            // 0..1
   float masterPeakLeft = 0;          // decaying peak after the limiter
   float masterPeakRight = 0;

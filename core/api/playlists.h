@@ -31,7 +31,7 @@ class Playlists {
   virtual void rename(std::int64_t playlistId, std::string name) = 0;
   virtual void remove(std::int64_t playlistId) = 0;
   // Appends the tracks in the given order; tracks no longer in the library are left out.
-  virtual void add(std::int64_t playlistId, std::vector<std::int64_t> trackIds) = 0;
+  virtual void add(std::int64_t playlistId, std::vector<TrackId> trackIds) = 0;
   // An index past the end changes nothing.
   virtual void removeEntry(std::int64_t playlistId, std::uint64_t index) = 0;
   // Takes the entry at `from` out and puts it at `to`; an index past the end changes nothing.

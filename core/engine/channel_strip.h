@@ -21,7 +21,7 @@ struct ChannelStrip {
   explicit ChannelStrip(std::uint32_t sampleRate) : meter(sampleRate) {}  // Hz
 
   float volume = 1;                            // 0..1
-  std::uint8_t assign = Crossfader::sideNone;  // crossfader side, stored as sent
+  api::CrossfaderSide assign = api::CrossfaderSide::none;  // stored as sent
   bool headphoneCue = false;                   // heard in the headphones
   float cueLevel = 1;                          // 0..1, the headphone level
   GainRamp masterSend{1, 1};                   // towards volume x crossfader gain

@@ -22,13 +22,13 @@ float quarterSine(float d) {
 
 void Crossfader::setPosition(float newPosition) { position = std::clamp(newPosition, -1.0f, 1.0f); }
 
-float Crossfader::gainFor(std::uint8_t side) const {
+float Crossfader::gainFor(api::CrossfaderSide side) const {
   float x = position;
-  if (mode == modeHoldA) x = -1;
-  if (mode == modeHoldB) x = 1;
+  if (mode == api::CrossfaderMode::holdA) x = -1;
+  if (mode == api::CrossfaderMode::holdB) x = 1;
   const float d = (x + 1) * 0.5f;
-  if (side == sideA) return quarterSine(1 - d);
-  if (side == sideB) return quarterSine(d);
+  if (side == api::CrossfaderSide::a) return quarterSine(1 - d);
+  if (side == api::CrossfaderSide::b) return quarterSine(d);
   return 1;
 }
 

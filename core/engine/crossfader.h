@@ -6,28 +6,22 @@
 //
 // Audio thread: no lock, no allocation, no free, no wait.
 
-#include <cstdint>
+#include "core/api/crossfader_mode.h"
+#include "core/api/crossfader_side.h"
 
 namespace zel::core::engine {
 
 struct Crossfader {
-  // Sides a channel strip can be assigned to; any other value is treated as none.
-  static constexpr std::uint8_t sideNone = 0;
-  static constexpr std::uint8_t sideA = 1;
-  static constexpr std::uint8_t sideB = 2;
-  // Modes; any other value follows the fader.
-  static constexpr std::uint8_t modeFollow = 0;
-  static constexpr std::uint8_t modeHoldA = 1;
-  static constexpr std::uint8_t modeHoldB = 2;
-
-  float position = 0;     // -1 all A .. 1 all B
-  std::uint8_t mode = 0;  // stored as sent, without a range test
+  float position = 0;  // -1 all A .. 1 all B
+  // Stored as sent, without a range test; a value outside the modes follows the fader.
+  api::CrossfaderMode mode = api::CrossfaderMode::follow;
 
   // Clamps to [-1, 1].
   void setPosition(float newPosition);
 
-  // The gain of a side: 0..1 for A and B, 1 for a strip on no side.
-  float gainFor(std::uint8_t side) const;
+  // The gain of a side: 0..1 for A and B, 1 for a strip on no side (or on a value outside the
+  // sides).
+  float gainFor(api::CrossfaderSide side) const;
 };
 
 }  // namespace zel::core::engine

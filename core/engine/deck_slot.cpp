@@ -338,6 +338,7 @@ void DeckSlot::adoptPendingSource(api::AudioSource* pending) noexcept {
     return;
   }
   source_ = pending;
+  sourceSerial_ = pending == nullptr ? 0 : pending->serial;
   fadeRemaining_ = 0;
   fadeInRemaining_ = 0;
   cueFrame_ = 0;
@@ -598,6 +599,7 @@ void DeckSlot::publishStatus() noexcept {
   api::DeckStatus& s = status.writeSlot();
   s.deck = id_;
   s.loaded = source_ != nullptr;
+  s.sourceSerial = sourceSerial_;
   s.playing = state_ == PlayState::playing ||
               ((state_ == PlayState::previewLoop || state_ == PlayState::scratching) && resumePlay_);
   s.volume = strip.volume;

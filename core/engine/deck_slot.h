@@ -108,6 +108,7 @@ class DeckSlot {
 
   api::DeckId id_;
   api::AudioSource* source_ = nullptr;  // not owned: `ownedSource` or the retired list owns it
+  std::uint64_t sourceSerial_ = 0;      // the source's serial, copied when it is adopted
   Resampler resampler_;
   std::unique_ptr<TimeStretcher> stretcher_;
   bool keylock_ = false;

@@ -160,14 +160,18 @@ bool Engine::removeDeck(api::DeckId deck) {
   return true;
 }
 
-bool Engine::setDeckSource(api::DeckId deck, std::unique_ptr<api::AudioSource> source) {
+std::optional<std::uint64_t> Engine::setDeckSource(api::DeckId deck,
+                                                   std::unique_ptr<api::AudioSource> source) {
   DeckSlot* slot = findDeck(deck);
-  if (slot == nullptr) return false;
+  if (slot == nullptr) return std::nullopt;
+  // Written before the exchange below publishes the source to the audio thread.
+  source->serial = ++lastSourceSerial_;
+  const std::uint64_t serial = source->serial;
   std::shared_ptr<api::AudioSource> previous = std::move(slot->ownedSource);
   slot->ownedSource = std::move(source);
   slot->pendingSource.exchange(slot->ownedSource.get(), std::memory_order_seq_cst);
   retired_.retire(std::move(previous));
-  return true;
+  return serial;
 }
 
 api::TripleBuffer<api::DeckStatus>* Engine::deckStatus(api::DeckId deck) {

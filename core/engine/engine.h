@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -72,8 +73,10 @@ class Engine {
   bool removeDeck(api::DeckId deck);
 
   // Hands a track to a deck, which adopts it at the start of the next callback (stopped, cued at
-  // its start frame). For an unknown id the source is destroyed at once and the result is false.
-  bool setDeckSource(api::DeckId deck, std::unique_ptr<api::AudioSource> source);
+  // its start frame), and gives the source its serial, which the result returns. For an unknown
+  // id the source is destroyed at once and the result is none.
+  std::optional<std::uint64_t> setDeckSource(api::DeckId deck,
+                                             std::unique_ptr<api::AudioSource> source);
 
   // The deck's status buffer (read side for the user-interface thread), or null for an unknown id.
   api::TripleBuffer<api::DeckStatus>* deckStatus(api::DeckId deck);
@@ -115,6 +118,7 @@ class Engine {
   api::TripleBuffer<api::MixerStatus> mixerStatus_;
   RetiredList retired_;
   std::vector<std::unique_ptr<DeckSlot>> decks_;  // user-interface thread
+  std::uint64_t lastSourceSerial_ = 0;            // user-interface thread
   std::shared_ptr<DeckList> deckList_;            // the list last published
   std::atomic<DeckList*> liveDeckList_{nullptr};  // what the audio thread follows
   std::shared_ptr<RingList> ringList_;

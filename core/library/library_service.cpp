@@ -126,7 +126,10 @@ T LibraryService::valueOrReported(std::expected<T, std::string> read) {
   return T{};
 }
 
-void LibraryService::analyze(std::int64_t trackId) {
+// The track ids of the interface are the rows' ids, which the stores below take as numbers.
+
+void LibraryService::analyze(api::TrackId track) {
+  const std::int64_t trackId = api::toNumber(track);
   const auto analyzed = reader_.isAnalyzed(trackId);
   if (!analyzed) return reportReadFailure(analyzed.error());
   if (*analyzed) return;
@@ -136,8 +139,8 @@ void LibraryService::analyze(std::int64_t trackId) {
   enqueueAnalysis({trackId, std::move(**path)}, true);
 }
 
-std::vector<std::uint8_t> LibraryService::waveform(std::int64_t trackId) {
-  return valueOrReported(reader_.waveform(trackId));
+std::vector<std::uint8_t> LibraryService::waveform(api::TrackId trackId) {
+  return valueOrReported(reader_.waveform(api::toNumber(trackId)));
 }
 
 std::vector<std::filesystem::path> LibraryService::folders() {
@@ -148,8 +151,8 @@ std::expected<std::vector<api::LibraryTrack>, std::string> LibraryService::query
   return reader_.query(query);
 }
 
-std::optional<api::LibraryTrack> LibraryService::track(std::int64_t trackId) {
-  return valueOrReported(reader_.track(trackId));
+std::optional<api::LibraryTrack> LibraryService::track(api::TrackId trackId) {
+  return valueOrReported(reader_.track(api::toNumber(trackId)));
 }
 
 std::expected<std::vector<api::PlaylistInfo>, std::string> LibraryService::list() { return reader_.playlists().list(); }
@@ -168,17 +171,21 @@ void LibraryService::post(Job job) {
   workerWake_.notify_all();
 }
 
-void LibraryService::updateTags(std::int64_t trackId, api::LibraryTagChange change) {
-  post([this, trackId, change = std::move(change)] { return updateTagsJob(trackId, change); });
+void LibraryService::updateTags(api::TrackId track, api::LibraryTagChange change) {
+  post([this, trackId = api::toNumber(track), change = std::move(change)] {
+    return updateTagsJob(trackId, change);
+  });
 }
 
-void LibraryService::setCuePoint(std::int64_t trackId, std::optional<double> seconds) {
+void LibraryService::setCuePoint(api::TrackId track, std::optional<double> seconds) {
   // A track removed meanwhile updates no row: nothing happens.
-  post([this, trackId, seconds] { return writer_.setCue(trackId, seconds); });
+  post([this, trackId = api::toNumber(track), seconds] {
+    return writer_.setCue(trackId, seconds);
+  });
 }
 
-void LibraryService::rescanTrack(std::int64_t trackId) {
-  post([this, trackId] { return rescanTrackJob(trackId); });
+void LibraryService::rescanTrack(api::TrackId track) {
+  post([this, trackId = api::toNumber(track)] { return rescanTrackJob(trackId); });
 }
 
 void LibraryService::removeMissing() {
@@ -222,12 +229,13 @@ void LibraryService::changeEntries(std::int64_t playlistId, EntryEdit edit) {
   });
 }
 
-void LibraryService::add(std::int64_t playlistId, std::vector<std::int64_t> trackIds) {
+void LibraryService::add(std::int64_t playlistId, std::vector<api::TrackId> trackIds) {
   changeEntries(playlistId, [this, trackIds = std::move(trackIds)](std::vector<std::int64_t>& entries) {
     // A track removed while the job waited is left out instead of failing the whole edit on its
     // foreign key. The edit runs on the worker, so the lookup cannot race with a removal.
     bool added = false;
-    for (const std::int64_t id : trackIds) {
+    for (const api::TrackId track : trackIds) {
+      const std::int64_t id = api::toNumber(track);
       const auto path = writer_.trackPath(id);
       if (path && !*path) continue;
       entries.push_back(id);  // a failed lookup keeps the id: the write then reports the failure

@@ -55,18 +55,18 @@ class LibraryService final : public api::Library, public api::Playlists {
   // Library
   std::expected<void, std::string> addFolder(const std::filesystem::path& folder) override;
   void rescan() override;
-  void updateTags(std::int64_t trackId, api::LibraryTagChange change) override;
-  void setCuePoint(std::int64_t trackId, std::optional<double> seconds) override;
-  void analyze(std::int64_t trackId) override;
+  void updateTags(api::TrackId trackId, api::LibraryTagChange change) override;
+  void setCuePoint(api::TrackId trackId, std::optional<double> seconds) override;
+  void analyze(api::TrackId trackId) override;
   void analyzeAll() override;
-  void rescanTrack(std::int64_t trackId) override;
-  std::vector<std::uint8_t> waveform(std::int64_t trackId) override;
+  void rescanTrack(api::TrackId trackId) override;
+  std::vector<std::uint8_t> waveform(api::TrackId trackId) override;
   void removeMissing() override;
   api::Playlists& playlists() override { return *this; }
   std::vector<std::filesystem::path> folders() override;
   api::LibraryStatus status() override;
   std::expected<std::vector<api::LibraryTrack>, std::string> query(const api::LibraryQuery& query) override;
-  std::optional<api::LibraryTrack> track(std::int64_t trackId) override;
+  std::optional<api::LibraryTrack> track(api::TrackId trackId) override;
 
   // Playlists
   std::expected<std::vector<api::PlaylistInfo>, std::string> list() override;
@@ -74,7 +74,7 @@ class LibraryService final : public api::Library, public api::Playlists {
   void create(std::string name) override;
   void rename(std::int64_t playlistId, std::string name) override;
   void remove(std::int64_t playlistId) override;
-  void add(std::int64_t playlistId, std::vector<std::int64_t> trackIds) override;
+  void add(std::int64_t playlistId, std::vector<api::TrackId> trackIds) override;
   void removeEntry(std::int64_t playlistId, std::uint64_t index) override;
   void moveEntry(std::int64_t playlistId, std::uint64_t from, std::uint64_t to) override;
   void importM3u(std::filesystem::path path) override;

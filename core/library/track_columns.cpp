@@ -13,7 +13,7 @@ std::expected<api::LibraryTrack, std::string> readTrackRow(const Statement& row)
   auto path = utf8ToPath(row.columnText(1));
   if (!path) return std::unexpected(path.error());
   api::LibraryTrack track;
-  track.id = row.columnInt64(0);
+  track.id = api::TrackId{row.columnInt64(0)};
   track.path = std::move(*path);
   track.artist = row.columnText(2);
   track.title = row.columnText(3);

@@ -116,7 +116,9 @@ std::expected<api::LoadResult, std::string> RuntimeCore::loadTrack(api::DeckId d
   std::shared_ptr<const api::TrackPeaks> peaks = source->peaks();
 
   // The deck adopts the source at the next callback: stopped, its cue point at the start frame.
-  if (!engine_.setDeckSource(deck, std::move(source))) return std::unexpected(unknownDeck(deck));
+  const std::optional<std::uint64_t> serial = engine_.setDeckSource(deck, std::move(source));
+  if (!serial) return std::unexpected(unknownDeck(deck));
+  result.sourceSerial = *serial;
   peaks_[deck] = std::move(peaks);
   return result;
 }

@@ -134,7 +134,7 @@ class Session {
       ring_->push(api::SeekCommand{id, 0.37 * static_cast<double>(d)});
       ring_->push(api::PitchCommand{id, 3});
       ring_->push(api::KeylockCommand{id, keylock != Keylock::off});
-      ring_->push(api::CrossfaderAssignCommand{id, static_cast<std::uint8_t>(d % 3)});
+      ring_->push(api::CrossfaderAssignCommand{id, static_cast<api::CrossfaderSide>(d % 3)});
       ring_->push(api::HeadphoneCueCommand{id, d == 0});
       if (pattern == Pattern::atOnce) ring_->push(api::PlayCommand{id});
     }

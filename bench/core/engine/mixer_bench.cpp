@@ -29,7 +29,7 @@ void mixerChunk(benchmark::State& state) {
   for (std::size_t d = 0; d < decks; ++d) {
     for (std::size_t i = 0; i < 2 * frames; ++i)
       chunks[d][i] = 0.4f * std::sin(0.01f * static_cast<float>(i * (d + 1)));
-    strips[d].assign = static_cast<std::uint8_t>(d % 3);
+    strips[d].assign = static_cast<api::CrossfaderSide>(d % 3);
     strips[d].headphoneCue = d % 2 == 0;
   }
   Crossfader crossfader;

@@ -69,9 +69,9 @@ void SdlApp::setControllers(std::unique_ptr<core::api::Controllers> hub) {
 void SdlApp::setFirstDeckFile(std::filesystem::path path, std::string name) {
   if (deckWindows.empty()) return;
   DeckWindow& first = *deckWindows.front();
-  first.path = std::move(path);
-  first.trackId = 0;
-  first.view->setTrackId(0);
+  // Start-up loaded it before the application existed; its source serial is not known here, and
+  // a file from outside the library keeps no cue point.
+  first.hold(path, core::api::TrackId::none, 0);
   first.view->setTrackInfo("", std::move(name));
 }
 

@@ -28,9 +28,12 @@ bool SdlApp::openDeckWindow(core::api::DeckId deck, std::optional<Placement> pla
   record->number = ++deckNumberCounter;
   record->view =
       std::make_unique<DeckView>(deck, *core.commandRing(), *status, translator, steadyClock());
-  record->view->loadAction = [this, deck] { loadSelectedTrack(deck); };
-  record->view->cueChangedAction = [this](std::int64_t trackId, double seconds) {
-    if (library != nullptr && trackId != 0) library->setCuePoint(trackId, seconds);
+  record->view->cueChangedAction = [this, deck](std::uint64_t sourceSerial, double seconds) {
+    const DeckWindow* held = deckWindowOf(deck);
+    const core::api::TrackId trackId =
+        held != nullptr ? held->trackIdOf(sourceSerial) : core::api::TrackId::none;
+    if (library != nullptr && trackId != core::api::TrackId::none)
+      library->setCuePoint(trackId, seconds);
   };
 
   if (windowMode == WindowMode::oneWindow) {

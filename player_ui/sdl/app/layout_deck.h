@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/api/crossfader_side.h"
 #include "player_ui/sdl/layout/layout_state.h"
 #include "player_ui/sdl/layout/window_mode.h"
 #include "player_ui/sdl/windows/placement.h"
@@ -14,7 +15,7 @@ namespace zel::player_ui::sdl {
 // choices and, in separate windows, where its window stands.
 struct LayoutDeck {
   std::optional<Placement> rect;  // none in the one window: panes are placed by the arrangement
-  std::uint8_t side = 0;          // 0 none, 1 A, 2 B
+  core::api::CrossfaderSide side = core::api::CrossfaderSide::none;
   bool remaining = false;         // the deck view shows the time left
   bool cueLoad = false;           // the deck view's "Cue-Load" box is ticked
 };

@@ -52,13 +52,14 @@ bool SdlApp::step() {
     if (revision != lastLibraryRevision) {
       lastLibraryRevision = revision;
       for (const auto& deckWindow : deckWindows)
-        if (deckWindow->trackId != 0 && !deckWindow->analysisShown)
+        if (deckWindow->trackId != core::api::TrackId::none && !deckWindow->analysisShown)
           refreshDeckTrackInfo(*deckWindow);
     }
   }
   if (controllers) handleControllerEvents();
   if (windowMode == WindowMode::oneWindow) tilePanes();
   for (const auto& window : windows) window->renderFrame();
+  takeLoadRequests();
   applyWindowRequests();
   return true;
 }

@@ -139,10 +139,15 @@ class SdlApp {
   void startArranging();
 
   // ---- tracks, drops, deck lists (track_loading.cpp) ----
-  // False when the deck plays or the core cannot load the file.
+  // The one way into a deck. False when the deck plays (both notices shown) or the core cannot
+  // load the file (the deck shows why).
   bool loadTrack(DeckWindow& target, const core::api::LibraryTrack& track);
+  // Into the first deck that does not play, or a deck made for it when there is none.
   void loadIntoFreeDeck(const core::api::LibraryTrack& track);
+  // The library's selected track into the deck.
   void loadSelectedTrack(core::api::DeckId deck);
+  // The loads the deck views asked for in this frame, once they have ticked.
+  void takeLoadRequests();
   // A file or folder dropped on a window; the point in the window's logical units.
   void dropFile(Uint32 windowId, const std::filesystem::path& path, std::optional<Point> point);
   void refreshDeckTrackInfo(DeckWindow& target);

@@ -1,8 +1,17 @@
-// Tracks into decks: from the library, from a deck's Load button, from drops; the library's
-// analysis results for loaded tracks; the deck lists of the mixer and the beat view.
+// Tracks into decks; the library's analysis results for loaded tracks; the deck lists of the
+// mixer and the beat view.
+//
+// Every track reaches a deck through loadTrack, the one place that refuses a playing deck and
+// records what the deck holds: the library's Enter and double tap and the playlist through
+// loadIntoFreeDeck, a deck's Load button, its key and a controller's load through the request the
+// deck view raises and takeLoadRequests turns into loadSelectedTrack, drops through dropFile, and
+// a track waiting for a new deck through applyWindowRequests. Start-up loads the command line's
+// file before the application exists (a file that cannot be loaded ends the program before any
+// window opens) and hands it to setFirstDeckFile, which records it the same way.
 
 #include <utf8cpp/utf8.h>
 
+#include <algorithm>
 #include <iterator>
 #include <system_error>
 
@@ -44,7 +53,7 @@ bool existsAt(const std::filesystem::path& path) {
 
 bool SdlApp::loadTrack(DeckWindow& target, const core::api::LibraryTrack& track) {
   DeckView& view = *target.view;
-  if (view.status.playing) {
+  if (target.playing()) {
     view.showNotice("player.notice.playing");
     if (libraryView) libraryView->showNotice("library.notice.player_playing");
     return false;
@@ -62,13 +71,11 @@ bool SdlApp::loadTrack(DeckWindow& target, const core::api::LibraryTrack& track)
     view.setInfoMessage(translator.tr(key, {textArg("file", file)}));
     return false;
   }
-  target.path = track.path;
-  target.trackId = track.id;
-  view.setTrackId(track.id);
+  target.hold(track.path, track.id, loaded->sourceSerial);
   view.setPeaks({});
   view.bpm.reset();
   target.analysisShown = false;
-  if (library != nullptr && track.id != 0) {
+  if (library != nullptr && track.id != core::api::TrackId::none) {
     // The analysis of a loaded track goes first; one done before shows at once.
     library->analyze(track.id);
     refreshDeckTrackInfo(target);
@@ -87,9 +94,9 @@ void SdlApp::loadIntoFreeDeck(const core::api::LibraryTrack& track) {
     ++newDeckRequests;
     return;
   }
-  for (const auto& deckWindow : deckWindows) {
-    if (deckWindow->view->status.playing) continue;
-    loadTrack(*deckWindow, track);
+  const auto free = std::ranges::find_if(deckWindows, [](const auto& w) { return !w->playing(); });
+  if (free != deckWindows.end()) {
+    loadTrack(**free, track);
     return;
   }
   if (libraryView) libraryView->showNotice("library.notice.all_playing");
@@ -99,12 +106,19 @@ void SdlApp::loadSelectedTrack(core::api::DeckId deck) {
   if (!libraryView) return;
   DeckWindow* target = deckWindowOf(deck);
   if (target == nullptr) return;
-  const TrackList& list = libraryView->list;
-  if (!list.selection || *list.selection >= list.rows.size()) {
+  const core::api::LibraryTrack* selected = libraryView->selectedTrack();
+  if (selected == nullptr) {
     libraryView->showNotice("library.notice.select_first");
     return;
   }
-  loadTrack(*target, list.rows[*list.selection]);
+  // A copy: the row belongs to the list, which the library view may fill anew.
+  const core::api::LibraryTrack track = *selected;
+  loadTrack(*target, track);
+}
+
+void SdlApp::takeLoadRequests() {
+  for (const auto& deckWindow : deckWindows)
+    if (deckWindow->view->takeLoadRequest()) loadSelectedTrack(deckWindow->deck);
 }
 
 // ---- drops ----
@@ -165,9 +179,9 @@ BeatSides SdlApp::beatSides() const {
   BeatSides sides;
   for (const auto& deckWindow : deckWindows) {
     const core::api::DeckStatus& status = deckWindow->view->status;
-    std::optional<BeatSide>* lane = status.crossfaderAssign == 1   ? &sides.sideA
-                                    : status.crossfaderAssign == 2 ? &sides.sideB
-                                                                   : nullptr;
+    std::optional<BeatSide>* lane = nullptr;
+    if (status.crossfaderAssign == core::api::CrossfaderSide::a) lane = &sides.sideA;
+    if (status.crossfaderAssign == core::api::CrossfaderSide::b) lane = &sides.sideB;
     // The first deck on each side wins.
     if (lane == nullptr || lane->has_value()) continue;
     *lane = BeatSide{deckWindow->number, status, core.peaks(deckWindow->deck)};

@@ -8,6 +8,8 @@ namespace zel::player_ui::sdl {
 
 namespace {
 
+using core::api::CrossfaderSide;
+
 constexpr std::int32_t gap = 12;  // between the windows of the row
 // Between the decks and the library, and between the beat view and the crossfader.
 constexpr std::int32_t rowSpacing = 48;
@@ -38,8 +40,9 @@ LayoutState libraryBetweenDecks(const Placement& display, const ArrangementSizes
 
   LayoutState state;
   state.players = {
-      {fit({x0, top, deckWidth, deckHeight}), 1, false, false},
-      {fit({middleX + middleWidth + gap, top, deckWidth, deckHeight}), 2, false, false},
+      {fit({x0, top, deckWidth, deckHeight}), CrossfaderSide::a, false, false},
+      {fit({middleX + middleWidth + gap, top, deckWidth, deckHeight}), CrossfaderSide::b, false,
+       false},
   };
   const std::int32_t mixerWidth = std::min(sizes.mixerWidth, middleWidth);
   const std::int32_t mixerHeight = std::max(
@@ -77,9 +80,9 @@ LayoutState defaultWindowArrangement(const Placement& display, const Arrangement
 
   LayoutState state;
   state.players = {
-      {fit({x0, top, sizes.deckWidth, sizes.deckHeight}), 1, false, false},
-      {fit({middleX + sizes.mixerWidth + gap, top, sizes.deckWidth, sizes.deckHeight}), 2, false,
-       false},
+      {fit({x0, top, sizes.deckWidth, sizes.deckHeight}), CrossfaderSide::a, false, false},
+      {fit({middleX + sizes.mixerWidth + gap, top, sizes.deckWidth, sizes.deckHeight}),
+       CrossfaderSide::b, false, false},
   };
   const std::int32_t beatsHeight =
       std::max(sizes.deckHeight - sizes.mixerHeight - rowSpacing, minBeatsHeight);
@@ -98,7 +101,7 @@ LayoutState defaultWindowArrangement(const Placement& display, const Arrangement
 
 OneWindowLayout defaultOneWindowLayout() {
   OneWindowLayout part;
-  part.playerSides = {1, 2};
+  part.playerSides = {CrossfaderSide::a, CrossfaderSide::b};
   part.playerFlags = {{}, {}};
   part.mixerOpen = true;
   part.playlistOpen = false;

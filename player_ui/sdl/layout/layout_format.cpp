@@ -7,7 +7,14 @@ namespace zel::player_ui::sdl {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> sideWords = {"-", "A", "B"};
+using core::api::CrossfaderSide;
+
+struct SideWord {
+  CrossfaderSide side;
+  std::string_view word;
+};
+constexpr std::array<SideWord, 3> sideWords = {
+    {{CrossfaderSide::none, "-"}, {CrossfaderSide::a, "A"}, {CrossfaderSide::b, "B"}}};
 
 std::optional<std::string> outside(std::string_view name, std::int32_t value, std::int32_t low,
                                    std::int32_t high) {
@@ -80,14 +87,15 @@ std::optional<std::string> layoutRectangleProblem(const AreaRect& rect) {
   return rectangleProblem(rect.x, rect.y, rect.w, rect.h);
 }
 
-std::optional<std::string_view> layoutSideWord(std::uint8_t side) {
-  if (side >= sideWords.size()) return std::nullopt;
-  return sideWords[side];
+std::optional<std::string_view> layoutSideWord(core::api::CrossfaderSide side) {
+  for (const SideWord& entry : sideWords)
+    if (entry.side == side) return entry.word;
+  return std::nullopt;
 }
 
-std::optional<std::uint8_t> parseLayoutSide(std::string_view word) {
-  for (std::size_t side = 0; side < sideWords.size(); ++side)
-    if (word == sideWords[side]) return static_cast<std::uint8_t>(side);
+std::optional<core::api::CrossfaderSide> parseLayoutSide(std::string_view word) {
+  for (const SideWord& entry : sideWords)
+    if (entry.word == word) return entry.side;
   return std::nullopt;
 }
 

@@ -37,9 +37,9 @@ std::optional<std::string> layoutSizeProblem(std::int32_t width, std::int32_t he
 // stays as it is: it is not written.
 void keepWithinLayoutLimits(LayoutState& state);
 
-// "-", "A" or "B" for the crossfader sides 0, 1, 2; none for any other value.
-std::optional<std::string_view> layoutSideWord(std::uint8_t side);
-std::optional<std::uint8_t> parseLayoutSide(std::string_view word);
+// "-", "A" or "B" for the crossfader sides none, A, B; none for any other value.
+std::optional<std::string_view> layoutSideWord(core::api::CrossfaderSide side);
+std::optional<core::api::CrossfaderSide> parseLayoutSide(std::string_view word);
 
 // readLayout and writeLayout without the "what failed" part of their errors, for the file
 // functions, which name the path in it.

@@ -123,7 +123,8 @@ std::expected<bool, std::string> readOpen(std::string_view kind, std::string_vie
   return lineFault(kind, "\"open\" or \"closed\" expected");
 }
 
-std::expected<std::uint8_t, std::string> readSide(std::string_view kind, std::string_view word) {
+std::expected<core::api::CrossfaderSide, std::string> readSide(std::string_view kind,
+                                                               std::string_view word) {
   const auto side = parseLayoutSide(word);
   if (!side) return lineFault(kind, "the side must be \"A\", \"B\" or \"-\"");
   return *side;

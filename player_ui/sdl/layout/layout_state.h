@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/api/crossfader_side.h"
 #include "player_ui/sdl/layout/one_window_layout.h"
 #include "player_ui/sdl/layout/window_mode.h"
 #include "player_ui/sdl/windows/placement.h"
@@ -15,7 +16,7 @@ namespace zel::player_ui::sdl {
 // One deck.
 struct LayoutPlayer {
   Placement rect;          // the deck's window, separate-window mode only
-  std::uint8_t side = 0;   // crossfader side: 0 none, 1 A, 2 B
+  core::api::CrossfaderSide side = core::api::CrossfaderSide::none;
   bool remaining = false;  // the deck view shows the time left
   bool cueLoad = false;    // the deck view's "Cue-Load" box is ticked
 

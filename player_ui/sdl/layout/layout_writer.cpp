@@ -21,9 +21,10 @@ Problem rectangleProblem(std::string_view name, const Rectangle& rect) {
   return std::nullopt;
 }
 
-Problem sideProblem(std::string_view name, std::uint8_t side) {
+Problem sideProblem(std::string_view name, core::api::CrossfaderSide side) {
   if (layoutSideWord(side)) return std::nullopt;
-  return std::string(name) + ": crossfader side " + std::to_string(side) + " is not 0, 1 or 2";
+  return std::string(name) + ": crossfader side " + std::to_string(core::api::toNumber(side)) +
+         " is not 0, 1 or 2";
 }
 
 Problem countProblem(std::size_t count, std::string_view what) {
@@ -117,7 +118,7 @@ class LayoutText {
     return number(rect.x).number(rect.y).number(rect.w).number(rect.h);
   }
   LayoutText& open(bool isOpen) { return word(isOpen ? "open" : "closed"); }
-  LayoutText& side(std::uint8_t value) { return word(*layoutSideWord(value)); }
+  LayoutText& side(core::api::CrossfaderSide value) { return word(*layoutSideWord(value)); }
   LayoutText& flags(bool remaining, bool cueLoad) {
     if (remaining) word("remaining");
     if (cueLoad) word("cue-load");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/api/crossfader_side.h"
 #include "player_ui/sdl/windows/one_window_pane_rects.h"
 
 namespace zel::player_ui::sdl {
@@ -18,8 +19,8 @@ struct OneWindowPlayerFlags {
 
 // The one-window part of a layout.
 struct OneWindowLayout {
-  std::vector<std::uint8_t> playerSides;    // crossfader side per deck pane: 0 none, 1 A, 2 B
-  std::vector<OneWindowPlayerFlags> playerFlags;  // one per deck pane
+  std::vector<core::api::CrossfaderSide> playerSides;  // crossfader side per deck pane
+  std::vector<OneWindowPlayerFlags> playerFlags;       // one per deck pane
   bool mixerOpen = false;
   bool playlistOpen = false;
   bool beatsOpen = false;

@@ -102,6 +102,7 @@ DeckView::DeckView(core::api::DeckId deck, core::api::CommandRing& ring,
       pitchFader_(clock_) {
   status = statusBuffer_.read();
   lastCueRevision_ = status.cueRevision;
+  lastSourceSerial_ = status.sourceSerial;
   loadButton_.setEnabled(false);
   cueButton_.face = cueFace;
   cueButton_.textColor = cueText;
@@ -173,19 +174,19 @@ void DeckView::tick() {
 }
 
 // The engine counts every cue point the CUE button sets; the count is the deck's and survives a
-// load, which moves the cue point without counting. The engine adopts a newly loaded track at the
-// start of a callback, before it applies that callback's commands, and publishes the status at
-// its end. So a press sent before a load either set the old track's cue point in an earlier
-// callback, and the status read now may already carry the new track's cue point under the raised
-// count, or it reached the new track, which stands on its cue point: there a press plays from the
-// cue and sets nothing. The change therefore belongs to the track the press was made for, and the
-// status shows that track's cue point only while no load came after the press. With a load in
-// between, the change is left unstored rather than stored with the other track's value.
+// load, which moves the cue point without counting. A status carries the cue point of the source
+// it names, so a raised count under the source the last tick saw is that source's new cue point,
+// however close a load came after the press. The engine adopts a newly loaded source at the start
+// of a callback, before it applies that callback's commands, and a press that reaches the new
+// source finds it standing on its cue point, where a press plays and sets nothing. So a raised
+// count that comes with a new source was counted for the source before it, whose cue point this
+// status no longer shows: that change is left unstored rather than stored with the new source's.
 void DeckView::readCueRevision() {
+  const bool sameSource = status.sourceSerial == lastSourceSerial_;
+  lastSourceSerial_ = status.sourceSerial;
   if (status.cueRevision == lastCueRevision_) return;
   lastCueRevision_ = status.cueRevision;
-  if (cuePress_.loads != loads_) return;
-  if (cueChangedAction) cueChangedAction(cuePress_.trackId, status.cue);
+  if (sameSource && cueChangedAction) cueChangedAction(status.sourceSerial, status.cue);
 }
 
 void DeckView::endJogNudge() {
@@ -247,12 +248,10 @@ void DeckView::showOrCloseMessage() {
 }
 
 void DeckView::takeWidgetInput() {
-  loadButton_.setEnabled(!status.playing && static_cast<bool>(loadAction));
-  // A load asked for while the deck plays is dropped, not kept for later.
-  const bool load = loadButton_.clicked || (loadRequest_ && !status.playing);
-  loadButton_.clicked = false;
-  loadRequest_ = false;
-  if (load && loadAction) loadAction();
+  // A playing deck takes no track: the button shows it; the application refuses the key's and a
+  // controller's requests with a notice.
+  loadButton_.setEnabled(!status.playing);
+  if (std::exchange(loadButton_.clicked, false)) loadRequest_ = true;
 
   if (playButton_.takeClicked() || playRequest_) {
     if (status.playing) {
@@ -322,10 +321,7 @@ float DeckView::faderPitch() {
 
 void DeckView::queue(const EngineCommand& command) { pending_.push(command); }
 
-void DeckView::queueCue(bool pressed) {
-  if (pressed) cuePress_ = CuePress{trackId_, loads_};
-  queue(core::api::CueCommand{deck_, pressed});
-}
+void DeckView::queueCue(bool pressed) { queue(core::api::CueCommand{deck_, pressed}); }
 
 void DeckView::queueNudge(int direction) {
   queue(core::api::NudgeCommand{deck_, static_cast<std::int8_t>(direction)});
@@ -548,11 +544,6 @@ void DeckView::showMessage(std::string_view titleKey, std::string text) {
   message_.title = translator_.tr(messageKey_);
   message_.hint = translator_.tr("player.notice.tap_to_close");
   message_.rect = messageRect_;
-}
-
-void DeckView::setTrackId(std::int64_t id) {
-  trackId_ = id;
-  ++loads_;
 }
 
 // ---- drawing ------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/api/command_ring.h"
@@ -83,19 +84,17 @@ class DeckView final : public View {
   void showMessage(std::string_view titleKey, std::string text);
   bool messageShown() const { return !messageKey_.empty(); }
 
-  // The library id of the track the loading code has just handed to this deck, 0 for a file not
-  // from the library. Called after every successful load: a cue point set on the deck is stored
-  // for the track it was set on, never for one loaded after the press.
-  void setTrackId(std::int64_t id);
-
   // The label shown under the waveform: a notice, else the deck's state, translated.
   std::string stateText() const;
 
-  // Set by the deck window code. loadAction loads the library's selected track into this deck;
-  // cueChangedAction stores a cue point set with the CUE button for a library track id (0 for a
-  // file not from the library).
-  std::function<void()> loadAction;
-  std::function<void(std::int64_t trackId, double seconds)> cueChangedAction;
+  // Whether the Load button, the load key or a controller's load asked for a track since the
+  // last call; the request is cleared. The application takes it once per frame, after the views
+  // ticked, and decides whether the deck can be loaded.
+  bool takeLoadRequest() { return std::exchange(loadRequest_, false); }
+
+  // Set by the deck window code: stores a cue point set with the CUE button for the track whose
+  // source has the serial (the deck's status names it).
+  std::function<void(std::uint64_t sourceSerial, double seconds)> cueChangedAction;
 
   std::optional<double> bpm;  // the track's tempo, once the library knows it
   core::api::DeckStatus status;  // taken in the last tick
@@ -103,12 +102,6 @@ class DeckView final : public View {
   CheckBox cueLoadBox{"Cue-Load"};  // a ticked box makes a loaded track start at its cue point
 
  private:
-  // The track a CUE press was made for, and the count of loads handed over by then.
-  struct CuePress {
-    std::int64_t trackId = 0;
-    std::uint32_t loads = 0;
-  };
-
   void queue(const core::api::EngineCommand& command);
   void queueCue(bool pressed);
   void queueNudge(int direction);
@@ -153,9 +146,7 @@ class DeckView final : public View {
   SteadyTime scratchTime_{};
 
   std::uint32_t lastCueRevision_ = 0;
-  std::int64_t trackId_ = 0;
-  std::uint32_t loads_ = 0;  // loads handed to this deck, counted by setTrackId
-  CuePress cuePress_;
+  std::uint64_t lastSourceSerial_ = 0;  // the source the status showed in the last tick
 
   TextButton loadButton_{"Load"};
   TextButton bendDownButton_{"-"};
@@ -194,7 +185,7 @@ class DeckView final : public View {
 
   PendingCommands pending_;  // waiting for room in the ring, in order
   bool playRequest_ = false;
-  bool loadRequest_ = false;
+  bool loadRequest_ = false;  // taken by the application
   bool cueHeld_ = false;  // the cue is held by the keyboard or a controller
   std::optional<core::api::EngineCommand> pendingSeek_;  // at most one seek waits
 };

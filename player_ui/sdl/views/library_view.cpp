@@ -92,7 +92,7 @@ void LibraryView::setFullscreenActions(Action toggle, Flag fullscreen) {
 
 void LibraryView::setQuitAction(Action action) { quit = std::move(action); }
 
-void LibraryView::setAddToPlaylist(LoadTrack add) { addToPlaylist = std::move(add); }
+void LibraryView::setAddToPlaylist(AddToPlaylist add) { addToPlaylist = std::move(add); }
 
 void LibraryView::setPlaylistActions(std::function<void(PlaylistCommand)> command, Flag shown) {
   playlistCommand = std::move(command);
@@ -111,6 +111,10 @@ void LibraryView::setWindowModeActions(std::function<bool(WindowMode)> set,
 }
 
 void LibraryView::showNotice(std::string_view key) { notice.show(key); }
+
+const core::api::LibraryTrack* LibraryView::selectedTrack() const {
+  return rowSelected() ? &list.rows[*list.selection] : nullptr;
+}
 
 // --- layout and widgets ---
 
@@ -254,7 +258,7 @@ void LibraryView::runQuery(const LibraryQuery& query, bool keep) {
   queryError.clear();
   // The selection names a track, not a place: a tag edit, a scan or an analysis can move the
   // selected track to another row, and "load" must still send the track the user picked.
-  std::optional<std::int64_t> selectedTrack;
+  std::optional<core::api::TrackId> selectedTrack;
   if (keep && list.selection && *list.selection < list.rows.size())
     selectedTrack = list.rows[*list.selection].id;
   list.setRows(std::move(*tracks), keep);
@@ -298,7 +302,7 @@ bool LibraryView::wantsTextInput() const {
 
 // --- tag editing ---
 
-std::optional<std::uint64_t> LibraryView::rowOfTrack(std::int64_t trackId) const {
+std::optional<std::uint64_t> LibraryView::rowOfTrack(core::api::TrackId trackId) const {
   for (std::uint64_t i = 0; i < list.rows.size(); ++i)
     if (list.rows[i].id == trackId) return i;
   return std::nullopt;
@@ -306,7 +310,7 @@ std::optional<std::uint64_t> LibraryView::rowOfTrack(std::int64_t trackId) const
 
 // From the list when it shows the track, else from the library (the row may have scrolled away
 // or left the results meanwhile).
-std::optional<std::filesystem::path> LibraryView::pathOfTrack(std::int64_t trackId) {
+std::optional<std::filesystem::path> LibraryView::pathOfTrack(core::api::TrackId trackId) {
   if (const auto row = rowOfTrack(trackId)) return list.rows[*row].path;
   if (const auto track = library.track(trackId)) return track->path;
   return std::nullopt;
@@ -517,7 +521,8 @@ void LibraryView::onKey(const KeyInput* key) {
     return;
   }
   if (command != nullptr && *command == EditCommand::Enter) {
-    if (loadTrack && rowSelected()) loadTrack(list.rows[*list.selection]);
+    if (const core::api::LibraryTrack* track = selectedTrack(); track != nullptr && loadTrack)
+      loadTrack(*track);
     return;
   }
   if (command != nullptr && (*command == EditCommand::Tab || *command == EditCommand::ShiftTab)) {

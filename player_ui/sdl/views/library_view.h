@@ -58,7 +58,10 @@ class LibraryView : public View {
     ToggleTool = 3,  // show or hide the playlist tool
   };
 
+  // Enter or a double tap on a row: the track goes into a deck.
   using LoadTrack = std::function<void(const core::api::LibraryTrack&)>;
+  // The add button or its menu entry: the track goes to the end of the shown playlist.
+  using AddToPlaylist = std::function<void(const core::api::LibraryTrack&)>;
   using IsTrackInUse = std::function<bool(const std::filesystem::path&)>;
   using Action = std::function<void()>;
   using Flag = std::function<bool()>;
@@ -77,6 +80,8 @@ class LibraryView : public View {
 
   // key: a translation key with static storage, shown for 4 s in the status line.
   void showNotice(std::string_view key);
+  // The track of the list's selected row; null when no row is selected.
+  const core::api::LibraryTrack* selectedTrack() const;
   // Typing that arrived while no text field had the focus: ends a running tag edit, focuses the
   // search field and types the text into it.
   void typeIntoSearch(const std::string& text);
@@ -88,7 +93,7 @@ class LibraryView : public View {
   void setArrangeActions(Action start, Flag arranging, Action automatically);
   void setFullscreenActions(Action toggle, Flag fullscreen);
   void setQuitAction(Action action);
-  void setAddToPlaylist(LoadTrack add);
+  void setAddToPlaylist(AddToPlaylist add);
   void setPlaylistActions(std::function<void(PlaylistCommand)> command, Flag shown);
   void setMixerWindowActions(Action toggle, Flag shown);
   void setWindowModeActions(std::function<bool(WindowMode)> set, std::function<WindowMode()> get);
@@ -122,7 +127,7 @@ class LibraryView : public View {
   Flag isDaylight;
   Action quit;
   Flag isFullscreen;
-  std::int64_t contextTrackId = 0;
+  core::api::TrackId contextTrackId = core::api::TrackId::none;
   TextField searchField;
   std::array<TextField, 4> filterFields;  // artist, title, genre, year
   ColumnHeader header;
@@ -132,7 +137,7 @@ class LibraryView : public View {
   TextButton clearFiltersButton{""};
   TextButton removeMissingButton{""};
   TextButton addToPlaylistButton{""};
-  LoadTrack addToPlaylist;
+  AddToPlaylist addToPlaylist;
   std::function<void(PlaylistCommand)> playlistCommand;
   Flag isPlaylistShown;
   Action newDeck;
@@ -200,8 +205,8 @@ class LibraryView : public View {
   void commitTagEdit();
   void cancelTagEdit();
   void endTagEdit();
-  std::optional<std::uint64_t> rowOfTrack(std::int64_t trackId) const;
-  std::optional<std::filesystem::path> pathOfTrack(std::int64_t trackId);
+  std::optional<std::uint64_t> rowOfTrack(core::api::TrackId trackId) const;
+  std::optional<std::filesystem::path> pathOfTrack(core::api::TrackId trackId);
   bool anyFilterSet() const;
 
   void askForFolder();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/api/crossfader_side.h"
 #include "core/api/deck_id.h"
 
 namespace zel::player_ui::sdl {
@@ -10,7 +11,8 @@ namespace zel::player_ui::sdl {
 struct MixerDeck {
   core::api::DeckId id = core::api::DeckId::none;
   std::int32_t number = 0;  // the deck window's number, as the user sees it
-  std::uint8_t side = 0;    // crossfader side as the deck's view last saw it: 0 none, 1 A, 2 B
+  // The crossfader side as the deck's view last saw it.
+  core::api::CrossfaderSide side = core::api::CrossfaderSide::none;
 };
 
 }  // namespace zel::player_ui::sdl

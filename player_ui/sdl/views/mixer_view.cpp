@@ -37,11 +37,8 @@ constexpr GridRect fadeGrid{110, 144, 220, 44};
 constexpr GridRect fadeLabelGrid{12, 198, 276, 44};
 constexpr GridRect fadeSecondsGrid{298, 198, 130, 44};
 
-constexpr std::uint8_t sideA = 1;
-constexpr std::uint8_t sideB = 2;
-constexpr std::uint8_t modeFollow = 0;
-constexpr std::uint8_t modeHoldA = 1;
-constexpr std::uint8_t modeHoldB = 2;
+using core::api::CrossfaderMode;
+using core::api::CrossfaderSide;
 
 }  // namespace
 
@@ -96,8 +93,8 @@ void MixerView::tick() {
   if (std::max(peakLeft, peakRight) >= 1.0f)
     clipUntil = clock_() + std::chrono::nanoseconds(kClipHoldNs);
   updateDeckChoices(decks);
-  handleSideChoice(sideADropDown, sideA, decks);
-  handleSideChoice(sideBDropDown, sideB, decks);
+  handleSideChoice(sideADropDown, CrossfaderSide::a, decks);
+  handleSideChoice(sideBDropDown, CrossfaderSide::b, decks);
   handleButtons(status);
   stepFade();
   sendCommands();
@@ -116,22 +113,22 @@ void MixerView::updateDeckChoices(const std::vector<MixerDeck>& decks) {
   sideBDropDown.setItems(std::move(items));
   // The boxes show the engine's assignment as the deck views last saw it, never a choice the
   // engine has not taken yet; with several decks on one side, the first one.
-  const auto firstOn = [&decks](std::uint8_t side) -> std::uint64_t {
+  const auto firstOn = [&decks](CrossfaderSide side) -> std::uint64_t {
     for (std::size_t i = 0; i < decks.size(); ++i)
       if (decks[i].side == side) return i + 1;
     return 0;
   };
-  sideADropDown.selected = firstOn(sideA);
-  sideBDropDown.selected = firstOn(sideB);
+  sideADropDown.selected = firstOn(CrossfaderSide::a);
+  sideBDropDown.selected = firstOn(CrossfaderSide::b);
 }
 
-void MixerView::handleSideChoice(DropDown& dropDown, std::uint8_t side,
+void MixerView::handleSideChoice(DropDown& dropDown, CrossfaderSide side,
                                  const std::vector<MixerDeck>& decks) {
   const std::optional<std::uint64_t> chosen = dropDown.takeChosen();
   if (!chosen) return;
   // One deck per side: every deck on it now leaves it first, so choosing "(none)" only clears it.
   for (const MixerDeck& deck : decks)
-    if (deck.side == side) pending.push(CrossfaderAssignCommand{deck.id, 0});
+    if (deck.side == side) pending.push(CrossfaderAssignCommand{deck.id, CrossfaderSide::none});
   if (*chosen >= 1 && *chosen <= decks.size())
     pending.push(CrossfaderAssignCommand{decks[*chosen - 1].id, side});
 }
@@ -143,12 +140,13 @@ void MixerView::handleButtons(const core::api::MixerStatus& status) {
   }
   // Held only while the button is: the release ends the hold wherever the pointer is let go.
   for (auto [button, mode] :
-       {std::pair{&holdAButton, modeHoldA}, std::pair{&holdBButton, modeHoldB}}) {
+       {std::pair{&holdAButton, CrossfaderMode::holdA},
+        std::pair{&holdBButton, CrossfaderMode::holdB}}) {
     button->takeHeld([&, mode = mode] { pending.push(CrossfaderModeCommand{mode}); },
-                     [&] { pending.push(CrossfaderModeCommand{modeFollow}); });
+                     [&] { pending.push(CrossfaderModeCommand{CrossfaderMode::follow}); });
   }
-  holdAButton.highlighted = status.crossfaderMode == modeHoldA;
-  holdBButton.highlighted = status.crossfaderMode == modeHoldB;
+  holdAButton.highlighted = status.crossfaderMode == CrossfaderMode::holdA;
+  holdBButton.highlighted = status.crossfaderMode == CrossfaderMode::holdB;
   if (std::exchange(fadeButton.clicked, false)) {
     fadeStart = clock_();
     fadeFrom = sliderPosition();

@@ -81,7 +81,8 @@ class MixerView : public View {
 
  private:
   void updateDeckChoices(const std::vector<MixerDeck>& decks);
-  void handleSideChoice(DropDown& dropDown, std::uint8_t side, const std::vector<MixerDeck>& decks);
+  void handleSideChoice(DropDown& dropDown, core::api::CrossfaderSide side,
+                        const std::vector<MixerDeck>& decks);
   void handleButtons(const core::api::MixerStatus& status);
   void stepFade();
   void sendCommands();

@@ -381,7 +381,7 @@ void PlaylistView::draw(Canvas& canvas) {
 
 // --- the operations the application calls ---
 
-void PlaylistView::addTrack(std::int64_t trackId) {
+void PlaylistView::addTrack(core::api::TrackId trackId) {
   if (!currentId) {
     errorKey = "playlist.error.create_first";
     return;

@@ -48,7 +48,7 @@ class PlaylistView : public View {
   void onWheel(Point point, float delta) override;
 
   // What the library view's playlist menu and add-to-playlist action ask for.
-  void addTrack(std::int64_t trackId);
+  void addTrack(core::api::TrackId trackId);
   void newPlaylist();
   void importFile();
   void exportShown();

@@ -13,7 +13,7 @@
 namespace zel::player_ui::sdl {
 
 struct TagEdit {
-  std::int64_t trackId = 0;
+  core::api::TrackId trackId = core::api::TrackId::none;
   TrackColumn column = TrackColumn::Artist;
   std::string oldText;  // UTF-8, the cell's text when the edit began
 

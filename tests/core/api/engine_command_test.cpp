@@ -15,11 +15,11 @@ TEST(EngineCommand, DeckCommandsNameTheirDeckAndMixerCommandsNone) {
   const std::vector<Case> cases = {
       {PlayCommand{DeckId{1}}, DeckId{1}},
       {CueCommand{DeckId{2}, true}, DeckId{2}},
-      {CrossfaderAssignCommand{DeckId{3}, 1}, DeckId{3}},
+      {CrossfaderAssignCommand{DeckId{3}, CrossfaderSide::a}, DeckId{3}},
       {HeadphoneCueCommand{DeckId{4}, true}, DeckId{4}},
       {CueLevelCommand{DeckId{5}, 0.5f}, DeckId{5}},
       {CrossfaderCommand{0.5f}, std::nullopt},
-      {CrossfaderModeCommand{2}, std::nullopt},
+      {CrossfaderModeCommand{CrossfaderMode::holdB}, std::nullopt},
       {MasterVolumeCommand{1}, std::nullopt},
       {HeadphoneMixCommand{0}, std::nullopt},
       {HeadphoneVolumeCommand{1}, std::nullopt},

@@ -43,9 +43,9 @@ TEST(SdlAudioDevice, OpensOnTheNullBackendInTheAskedChannelsAndRate) {
 }
 
 TEST(SdlAudioDevice, CallsTheCallbackOnlyBetweenStartAndStop) {
+  zel::test::PatternCallback callback(4);  // outlives the device, which is left started
   auto device = SdlAudioDevice::open(nullConfig(48000, true));
   ASSERT_TRUE(device) << device.error();
-  zel::test::PatternCallback callback(4);
 
   ASSERT_TRUE((*device)->start(&callback));
   ASSERT_TRUE(zel::test::waitUntil([&] { return callback.calls() >= 5; }));
@@ -72,10 +72,11 @@ TEST(SdlAudioDevice, OpensTheDeviceWhoseNameHoldsTheWantedTextElseTheDefault) {
       {"output dev", dummyDeviceName},
   };
   for (const Case& c : cases) {
+    // Declared before the device so that it outlives the device's audio thread.
+    zel::test::PatternCallback callback(2);
     auto device = SdlAudioDevice::open(nullConfig(48000, false, c.wanted));
     ASSERT_TRUE(device) << c.wanted << ": " << device.error();
     EXPECT_EQ((*device)->name(), c.opened) << c.wanted;
-    zel::test::PatternCallback callback(2);
     ASSERT_TRUE((*device)->start(&callback));
     EXPECT_TRUE(zel::test::waitUntil([&] { return callback.calls() > 0; })) << c.wanted;
   }

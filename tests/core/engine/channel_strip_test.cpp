@@ -8,6 +8,9 @@
 namespace zel::core::engine {
 namespace {
 
+using api::CrossfaderMode;
+using api::CrossfaderSide;
+
 constexpr std::uint32_t rate = 48000;
 constexpr std::size_t chunk = 256;
 constexpr float centre = 0.70710677f;
@@ -63,10 +66,10 @@ TEST_F(ChannelStripTest, SendsToMasterAndCueWithTheGainsItsSettingsAskFor) {
   for (const Case& c : cases) {
     ChannelStrip strip(rate);
     strip.volume = c.volume;
-    strip.assign = c.assign;
+    strip.assign = CrossfaderSide{c.assign};
     strip.headphoneCue = c.headphoneCue;
     strip.cueLevel = c.cueLevel;
-    const Crossfader fader{.position = c.position, .mode = c.mode};
+    const Crossfader fader{.position = c.position, .mode = CrossfaderMode{c.mode}};
     run(strip, fader);  // ramps from the defaults to the new gains
     run(strip, fader);  // steady
     for (std::size_t i = 0; i < chunk; ++i) {
@@ -96,7 +99,7 @@ TEST_F(ChannelStripTest, AVolumeChangeTakesExactlyOneChunkEndingOnItsLastFrame) 
 
 TEST_F(ChannelStripTest, AGainChangeMidRampContinuesFromTheGainReached) {
   ChannelStrip strip(rate);
-  strip.assign = Crossfader::sideA;
+  strip.assign = CrossfaderSide::a;
   Crossfader fader;
   fader.setPosition(1);  // A falls from 1 to 0 over the chunk
   run(strip, fader);
@@ -109,7 +112,7 @@ TEST_F(ChannelStripTest, AGainChangeMidRampContinuesFromTheGainReached) {
 TEST_F(ChannelStripTest, MetersTheDeckBeforeVolumeAndCrossfader) {
   ChannelStrip strip(rate);
   strip.volume = 0;
-  strip.assign = Crossfader::sideB;
+  strip.assign = CrossfaderSide::b;
   run(strip, Crossfader{.position = -1});
   EXPECT_EQ(strip.meter.peakLeft, 0.5f);
   EXPECT_EQ(strip.meter.peakRight, 0.25f);

@@ -8,6 +8,9 @@
 namespace zel::core::engine {
 namespace {
 
+using api::CrossfaderMode;
+using api::CrossfaderSide;
+
 constexpr float centre = 0.70710677f;  // sin(pi / 4)
 
 TEST(Crossfader, GivesEachSideItsGainInEveryMode) {
@@ -32,34 +35,34 @@ TEST(Crossfader, GivesEachSideItsGainInEveryMode) {
       {255, 0, 1, centre, centre},
   };
   for (const Case& c : cases) {
-    const Crossfader fader{.position = c.position, .mode = c.mode};
-    EXPECT_FLOAT_EQ(fader.gainFor(Crossfader::sideNone), c.none) << int(c.mode) << " at " << c.position;
-    EXPECT_FLOAT_EQ(fader.gainFor(Crossfader::sideA), c.a) << int(c.mode) << " at " << c.position;
-    EXPECT_FLOAT_EQ(fader.gainFor(Crossfader::sideB), c.b) << int(c.mode) << " at " << c.position;
-    EXPECT_EQ(fader.gainFor(3), 1.0f) << "an unknown side is on no side";
-    EXPECT_EQ(fader.gainFor(200), 1.0f);
+    const Crossfader fader{.position = c.position, .mode = CrossfaderMode{c.mode}};
+    EXPECT_FLOAT_EQ(fader.gainFor(CrossfaderSide::none), c.none) << int(c.mode) << " at " << c.position;
+    EXPECT_FLOAT_EQ(fader.gainFor(CrossfaderSide::a), c.a) << int(c.mode) << " at " << c.position;
+    EXPECT_FLOAT_EQ(fader.gainFor(CrossfaderSide::b), c.b) << int(c.mode) << " at " << c.position;
+    EXPECT_EQ(fader.gainFor(CrossfaderSide{3}), 1.0f) << "an unknown side is on no side";
+    EXPECT_EQ(fader.gainFor(CrossfaderSide{200}), 1.0f);
   }
 }
 
 TEST(Crossfader, EndsAreExactlyFullAndSilent) {
   const Crossfader onA{.position = -1};
-  EXPECT_EQ(onA.gainFor(Crossfader::sideA), 1.0f);
-  EXPECT_EQ(onA.gainFor(Crossfader::sideB), 0.0f);
+  EXPECT_EQ(onA.gainFor(CrossfaderSide::a), 1.0f);
+  EXPECT_EQ(onA.gainFor(CrossfaderSide::b), 0.0f);
   const Crossfader onB{.position = 1};
-  EXPECT_EQ(onB.gainFor(Crossfader::sideA), 0.0f);
-  EXPECT_EQ(onB.gainFor(Crossfader::sideB), 1.0f);
+  EXPECT_EQ(onB.gainFor(CrossfaderSide::a), 0.0f);
+  EXPECT_EQ(onB.gainFor(CrossfaderSide::b), 1.0f);
 }
 
 TEST(Crossfader, KeepsThePowerOfBothSidesConstantAcrossTheTravel) {
   for (int step = -20; step <= 20; ++step) {
     const Crossfader fader{.position = static_cast<float>(step) / 20};
-    const float a = fader.gainFor(Crossfader::sideA);
-    const float b = fader.gainFor(Crossfader::sideB);
+    const float a = fader.gainFor(CrossfaderSide::a);
+    const float b = fader.gainFor(CrossfaderSide::b);
     EXPECT_NEAR(a * a + b * b, 1.0f, 1e-6f) << "position " << fader.position;
     if (step > -20) {
       const Crossfader before{.position = static_cast<float>(step - 1) / 20};
-      EXPECT_LT(a, before.gainFor(Crossfader::sideA)) << "A falls towards B";
-      EXPECT_GT(b, before.gainFor(Crossfader::sideB)) << "B rises towards B";
+      EXPECT_LT(a, before.gainFor(CrossfaderSide::a)) << "A falls towards B";
+      EXPECT_GT(b, before.gainFor(CrossfaderSide::b)) << "B rises towards B";
     }
   }
 }

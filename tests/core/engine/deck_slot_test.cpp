@@ -847,7 +847,7 @@ TEST(DeckSlot, PublishesItsStatus) {
   deck->setPitch(-3);
   deck->setKeylock(true);
   deck->strip.setVolume(0.5f);
-  deck->strip.assign = 2;
+  deck->strip.assign = api::CrossfaderSide::b;
   deck->strip.headphoneCue = true;
   deck->strip.setCueLevel(0.75f);
   deck->previewSeek(48000, true);
@@ -865,7 +865,7 @@ TEST(DeckSlot, PublishesItsStatus) {
   EXPECT_EQ(s.pitch, -3.0f);
   EXPECT_TRUE(s.keylock);
   EXPECT_FALSE(s.inMemory);
-  EXPECT_EQ(s.crossfaderAssign, 2);
+  EXPECT_EQ(s.crossfaderAssign, api::CrossfaderSide::b);
   EXPECT_TRUE(s.headphoneCue);
   EXPECT_EQ(s.cueLevel, 0.75f);
 

@@ -82,7 +82,7 @@ TEST(Engine, NewDecksAndTheMixerStartFromTheirDefaults) {
     EXPECT_EQ(s.duration, 0.0);
     EXPECT_EQ(s.loadProgress, 1.0f);
     EXPECT_EQ(s.cueLevel, 1.0f);
-    EXPECT_EQ(s.crossfaderAssign, 0);
+    EXPECT_EQ(s.crossfaderAssign, api::CrossfaderSide::none);
     EXPECT_FALSE(s.headphoneCue);
     const api::MixerStatus& m = f.mixer();
     EXPECT_EQ(m.masterVolume, 1.0f);
@@ -109,6 +109,28 @@ TEST(Engine, TwoSourcesBetweenCallbacksLeaveTheSecond) {
   EXPECT_EQ(destroyed, 1);
   f.run(64);
   EXPECT_EQ(f.status(deck).duration, 2.0);
+}
+
+TEST(Engine, TheStatusNamesTheSourceFromTheCallbackThatAdoptsIt) {
+  EngineFixture f;
+  const DeckId a = f.engine.addDeck();
+  const DeckId b = f.engine.addDeck();
+  f.run(64);
+  EXPECT_EQ(f.status(a).sourceSerial, 0u) << "no source";
+  const auto first = f.engine.setDeckSource(a, std::make_unique<TestSource>(rampSamples(1000)));
+  const auto second = f.engine.setDeckSource(b, std::make_unique<TestSource>(rampSamples(1000)));
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second) << "a serial names one source among every deck's";
+  EXPECT_EQ(f.status(a).sourceSerial, 0u) << "not adopted before a callback";
+  f.run(64);
+  EXPECT_EQ(f.status(a).sourceSerial, *first);
+  EXPECT_EQ(f.status(b).sourceSerial, *second);
+  const auto third = f.engine.setDeckSource(a, std::make_unique<TestSource>(rampSamples(1000)));
+  ASSERT_TRUE(third);
+  EXPECT_GT(*third, *second);
+  f.run(64);
+  EXPECT_EQ(f.status(a).sourceSerial, *third);
+  EXPECT_EQ(f.status(b).sourceSerial, *second);
 }
 
 TEST(Engine, ARemovedDeckIsFreedOnlyAfterTheNextCallback) {
@@ -188,12 +210,12 @@ TEST(Engine, DropsCommandsForDeckZeroAndForRemovedDecks) {
   f.engine.removeDeck(removed);
   for (const DeckId id : {DeckId::none, removed, DeckId{9}}) {
     f.send(api::VolumeCommand{id, 0});
-    f.send(api::CrossfaderAssignCommand{id, 2});
+    f.send(api::CrossfaderAssignCommand{id, api::CrossfaderSide::b});
     f.send(api::PlayCommand{id});
   }
   f.run(16);
   EXPECT_EQ(f.status(kept).volume, 1.0f);
-  EXPECT_EQ(f.status(kept).crossfaderAssign, 0);
+  EXPECT_EQ(f.status(kept).crossfaderAssign, api::CrossfaderSide::none);
 }
 
 TEST(Engine, SeeksTurnSecondsIntoFramesWithNegativeTimesAtZero) {
@@ -223,10 +245,10 @@ TEST(Engine, StoresAndClampsEveryLevelAsTheStatusShows) {
   f.engine.setDeckSource(deck, std::make_unique<TestSource>(rampSamples(1000)));
   const std::vector<api::EngineCommand> commands = {
       api::VolumeCommand{deck, 2},           api::VolumeCommand{deck, NAN},  // dropped: 1 stays
-      api::CrossfaderAssignCommand{deck, 9}, api::PitchCommand{deck, 20},
+      api::CrossfaderAssignCommand{deck, api::CrossfaderSide{9}}, api::PitchCommand{deck, 20},
       api::NudgeCommand{deck, 3},            api::KeylockCommand{deck, true},
       api::HeadphoneCueCommand{deck, true},  api::CueLevelCommand{deck, -1},
-      api::CrossfaderCommand{-3},            api::CrossfaderModeCommand{7},
+      api::CrossfaderCommand{-3},            api::CrossfaderModeCommand{api::CrossfaderMode{7}},
       api::MasterVolumeCommand{0.5f},        api::MasterVolumeCommand{-1},
       api::HeadphoneMixCommand{2},           api::HeadphoneVolumeCommand{0.25f},
       api::HeadphoneVolumeCommand{NAN},
@@ -235,7 +257,7 @@ TEST(Engine, StoresAndClampsEveryLevelAsTheStatusShows) {
   f.run(32);
   const api::DeckStatus& s = f.status(deck);
   EXPECT_EQ(s.volume, 1.0f);
-  EXPECT_EQ(s.crossfaderAssign, 9) << "stored as sent";
+  EXPECT_EQ(s.crossfaderAssign, api::CrossfaderSide{9}) << "stored as sent";
   EXPECT_EQ(s.pitch, 10.0f);
   EXPECT_TRUE(s.keylock);
   EXPECT_TRUE(s.headphoneCue);
@@ -244,7 +266,7 @@ TEST(Engine, StoresAndClampsEveryLevelAsTheStatusShows) {
   EXPECT_TRUE(s.inMemory);
   const api::MixerStatus& m = f.mixer();
   EXPECT_EQ(m.crossfader, -1.0f);
-  EXPECT_EQ(m.crossfaderMode, 7) << "stored as sent";
+  EXPECT_EQ(m.crossfaderMode, api::CrossfaderMode{7}) << "stored as sent";
   EXPECT_EQ(m.masterVolume, 0.0f);
   EXPECT_EQ(m.headphoneMix, 1.0f);
   EXPECT_EQ(m.headphoneVolume, 0.25f);
@@ -287,7 +309,7 @@ TEST(Engine, TwoChannelsCarryTheMasterAndFourAlsoTheHeadphones) {
     const DeckId cued = f.playingDeck(constantSamples(96000, 0.5f));
     const DeckId other = f.playingDeck(constantSamples(96000, 0.25f));
     f.send(api::HeadphoneCueCommand{cued, true});
-    f.send(api::CrossfaderAssignCommand{other, 1});
+    f.send(api::CrossfaderAssignCommand{other, api::CrossfaderSide::a});
     f.send(api::CrossfaderCommand{1});  // the other deck is faded out of the master
     f.run(256);                         // the gains ramp over this chunk
     const std::vector<float>& out = f.run(256);

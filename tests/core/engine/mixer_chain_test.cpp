@@ -25,9 +25,9 @@ class MixerChainTest : public ::testing::Test {
   MixerChainTest() : chain(rate, 2) {
     fill(chain.deckChunks[0], 0.3f, -0.3f);
     fill(chain.deckChunks[1], 0.5f, 0.25f);
-    chain.strips[0].assign = Crossfader::sideA;
+    chain.strips[0].assign = api::CrossfaderSide::a;
     chain.strips[0].headphoneCue = true;
-    chain.strips[1].assign = Crossfader::sideB;
+    chain.strips[1].assign = api::CrossfaderSide::b;
     chain.crossfader.setPosition(1);
   }
 
@@ -78,7 +78,7 @@ TEST_F(MixerChainTest, HotDecksNeverDriveAnOutputPastFullScale) {
   fill(chain.deckChunks[0], 0.95f, -0.95f);
   fill(chain.deckChunks[1], 0.95f, -0.95f);
   chain.strips[1].headphoneCue = true;
-  chain.strips[0].assign = Crossfader::sideNone;  // both decks sum on the master: 1.9
+  chain.strips[0].assign = api::CrossfaderSide::none;  // both decks sum on the master: 1.9
   chain.headphones.setMix(0.5f);
   const std::vector<float> device = settled(4);
   for (float s : device) ASSERT_LE(std::abs(s), 1.0f);

@@ -30,17 +30,17 @@ double runSession(MixerChain& chain, std::span<float> device) {
       ChannelStrip& strip = chain.strips[d];
       strip.setVolume(1.2f - t);
       strip.setCueLevel(t - 0.1f);
-      strip.assign = static_cast<std::uint8_t>((round + d) % 4);
+      strip.assign = static_cast<api::CrossfaderSide>((round + d) % 4);
       strip.headphoneCue = (round + d) % 3 == 0;
       for (std::size_t i = 0; i < chain.deckChunks[d].size(); ++i)
         chain.deckChunks[d][i] = 1.5f * std::sin(0.01f * static_cast<float>(i + round + d));
     }
     chain.crossfader.setPosition(2 * t - 1.2f);
-    chain.crossfader.mode = static_cast<std::uint8_t>(round % 5);
+    chain.crossfader.mode = static_cast<api::CrossfaderMode>(round % 5);
     chain.master.setVolume(1.1f - t / 2);
     chain.headphones.setMix(t);
     chain.headphones.setVolume(1 - t / 3);
-    for (std::uint8_t side = 0; side < 4; ++side) sum += chain.crossfader.gainFor(side);
+    for (std::uint8_t side = 0; side < 4; ++side) sum += chain.crossfader.gainFor(api::CrossfaderSide{side});
 
     const std::size_t channels = channelCounts[round % channelCounts.size()];
     const std::size_t n = chunkFrames[round % chunkFrames.size()];

@@ -140,15 +140,15 @@ class ScriptedSession {
         case 16: return api::KeylockCommand{d, true};
         case 17: return api::KeylockCommand{d, false};
         case 18: return api::VolumeCommand{d, 0.7f};
-        case 19: return api::CrossfaderAssignCommand{d, static_cast<std::uint8_t>(toNumber(d) % 3)};
+        case 19: return api::CrossfaderAssignCommand{d, static_cast<api::CrossfaderSide>(toNumber(d) % 3)};
         case 20: return api::HeadphoneCueCommand{d, toNumber(d) % 2 == 0};
         case 21: return api::CueLevelCommand{d, 0.6f};
         case 22: return api::CrossfaderCommand{toNumber(d) % 2 == 0 ? 0.8f : -0.4f};
-        case 23: return api::CrossfaderModeCommand{static_cast<std::uint8_t>(toNumber(d) % 4)};
+        case 23: return api::CrossfaderModeCommand{static_cast<api::CrossfaderMode>(toNumber(d) % 4)};
         case 24: return api::MasterVolumeCommand{0.9f};
         case 25: return api::HeadphoneMixCommand{0.4f};
         case 26: return api::HeadphoneVolumeCommand{0.8f};
-        default: return api::CrossfaderModeCommand{0};
+        default: return api::CrossfaderModeCommand{api::CrossfaderMode::follow};
       }
     });
   }

@@ -219,7 +219,7 @@ TEST(DatabaseOpen, AStoredLibraryOfTheFirstVersionIsUpgradedAndLosesNothing) {
     const auto rows = db->query(query);
     EXPECT_TRUE(rows) << rows.error();
     std::vector<std::int64_t> ids;
-    for (const auto& row : rows.value_or(std::vector<api::LibraryTrack>{})) ids.push_back(row.id);
+    for (const auto& row : rows.value_or(std::vector<api::LibraryTrack>{})) ids.push_back(api::toNumber(row.id));
     return ids;
   };
   for (const api::LibraryQuery& query : {api::LibraryQuery{.artist = "kalo"}, api::LibraryQuery{.missingOnly = true},
@@ -291,7 +291,7 @@ TEST_F(TrackStoreTest, UpsertKeepsIdMissingAndCueAndDropsTheAnalysisUnlessKept) 
 
   ASSERT_TRUE(db().upsertTrack(path, {30, 300}, tags("Newer", "Song"), Analysis::drop));
   track = db().track(id).value().value();
-  EXPECT_EQ(track.id, id);
+  EXPECT_EQ(api::toNumber(track.id), id);
   EXPECT_EQ(track.artist, "Newer");
   EXPECT_EQ(track.cue, 12.5);
   EXPECT_TRUE(track.missing);

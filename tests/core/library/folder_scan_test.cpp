@@ -100,12 +100,12 @@ TEST_F(ScanTest, ASecondScanReadsNothingAndATouchedFileLosesItsAnalysis) {
   open();
   scanMusic();
   ASSERT_EQ(tagReads_, 20);
-  const std::int64_t touched = idOf(paths[3]);
-  const std::int64_t kept = idOf(paths[4]);
+  const api::TrackId touched = idOf(paths[3]);
+  const api::TrackId kept = idOf(paths[4]);
   {
     Database side = observer();
-    ASSERT_TRUE(side.storeAnalysis(touched, 120.0, {10, 20}));
-    ASSERT_TRUE(side.storeAnalysis(kept, 128.0, {30}));
+    ASSERT_TRUE(side.storeAnalysis(api::toNumber(touched), 120.0, {10, 20}));
+    ASSERT_TRUE(side.storeAnalysis(api::toNumber(kept), 128.0, {30}));
   }
 
   library().rescan();
@@ -182,7 +182,7 @@ TEST_F(ScanTest, AFileWhoseLengthOrTimeChangedOrThatWasReplacedIsReadAgain) {
   scanMusic();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     Database side = observer();
-    ASSERT_TRUE(side.storeAnalysis(idOf(paths[i]), 120.0, {1, 2}));
+    ASSERT_TRUE(side.storeAnalysis(api::toNumber(idOf(paths[i])), 120.0, {1, 2}));
   }
 
   for (std::size_t i = 0; i < paths.size(); ++i) fileChanges[i].apply(paths[i], spare);
@@ -229,9 +229,9 @@ TEST_F(ScanTest, AFileGoneIsMarkedMissingAndUnmarkedWhenItIsBack) {
   for (const auto& c : cases) paths.push_back(writeFile(c.name));
   open();
   scanMusic();
-  std::vector<std::int64_t> ids;
+  std::vector<api::TrackId> ids;
   for (const fs::path& path : paths) ids.push_back(idOf(path));
-  for (const std::int64_t id : ids) library().setCuePoint(id, 4.5);
+  for (const api::TrackId id : ids) library().setCuePoint(id, 4.5);
   waitIdle();
 
   for (std::size_t i = 0; i < paths.size(); ++i) cases[i].spoil(paths[i]);
@@ -370,7 +370,7 @@ TEST_P(UnreadableFolderTest, GivesTheScanErrorAndLeavesItsTracksAsTheyWere) {
   ASSERT_TRUE(library().addFolder(other));
   scanMusic();
   const fs::path stored = fs::canonical(other);
-  const std::int64_t cued = idOf(other / "1.wav");
+  const api::TrackId cued = idOf(other / "1.wav");
   library().setCuePoint(cued, 12.5);
   library().playlists().create("Set");
   waitIdle();
@@ -442,13 +442,13 @@ TEST_F(ScanTest, ATrackOutsideTheFoldersIsJudgedByTheFolderOfItsFile) {
 TEST_F(ScanTest, AFolderAddedDuringTheMissingCheckDoesNotWaitForIt) {
   constexpr int tracks = 10000;  // enough that the check outlasts the polls below by far
   const fs::path present = fs::canonical(writeFile("present.wav"));
-  std::int64_t presentId = 0;
+  api::TrackId presentId = api::TrackId::none;
   {
     // A large library whose files are gone from a folder that is still there, and one file that is.
     Database side = observer();
     ASSERT_TRUE(side.addFolder(fs::canonical(music())));
     ASSERT_TRUE(side.upsertTrack(present, fileInfo(present).value(), TrackTags{}, Analysis::drop));
-    presentId = side.trackIdByPath(present).value().value();
+    presentId = api::TrackId{side.trackIdByPath(present).value().value()};
     ASSERT_TRUE(side.connection().exec("BEGIN"));
     for (int i = 0; i < tracks; ++i) {
       ASSERT_TRUE(side.upsertTrack(fs::canonical(music()) / ("gone " + std::to_string(i) + ".wav"), {1, 1},

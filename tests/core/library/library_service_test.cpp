@@ -42,12 +42,12 @@ TEST(LibraryServiceOpen, CreatesTheDatabaseFolderOrSaysWhyItCannot) {
 class LibraryServiceTest : public fixtures::ServiceTest {
  protected:
   // A scanned library of `count` files; returns their track ids in file order.
-  std::vector<std::int64_t> scanFiles(int count) {
+  std::vector<api::TrackId> scanFiles(int count) {
     std::vector<fs::path> paths;
     for (int i = 0; i < count; ++i) paths.push_back(writeFile("track " + std::to_string(i) + ".wav"));
     if (!service_) open();
     scanMusic();
-    std::vector<std::int64_t> ids;
+    std::vector<api::TrackId> ids;
     for (const auto& path : paths) ids.push_back(idOf(path));
     return ids;
   }
@@ -60,8 +60,8 @@ class LibraryServiceTest : public fixtures::ServiceTest {
     return 0;
   }
 
-  std::vector<std::int64_t> entries(std::int64_t playlist) {
-    std::vector<std::int64_t> ids;
+  std::vector<api::TrackId> entries(std::int64_t playlist) {
+    std::vector<api::TrackId> ids;
     const auto tracks = library().playlists().tracks(playlist).value();
     for (const auto& track : tracks) ids.push_back(track.id);
     return ids;
@@ -129,7 +129,7 @@ TEST_F(LibraryServiceTest, AFailingJobSetsLastErrorAndTheNextSuccessClearsIt) {
     std::function<void(LibraryService&)> fail;
     std::string message;
   };
-  const std::int64_t gone = 999;
+  const api::TrackId gone{999};
   const std::int64_t other = playlistId("Other");
   const Case cases[] = {
       {"a name in use", [](LibraryService& l) { l.playlists().create("Mix"); },
@@ -166,26 +166,26 @@ TEST_F(LibraryServiceTest, AFailedReadOfTheInterfaceReachesLastError) {
   const struct {
     const char* what;
     const char* spoil;  // run on a connection of its own
-    std::function<void(LibraryService&, std::int64_t)> read;
+    std::function<void(LibraryService&, api::TrackId)> read;
     std::string message;
   } cases[] = {
-      {"a waveform", "DROP TABLE waveforms", [](LibraryService& l, std::int64_t id) { EXPECT_TRUE(l.waveform(id).empty()); },
+      {"a waveform", "DROP TABLE waveforms", [](LibraryService& l, api::TrackId id) { EXPECT_TRUE(l.waveform(id).empty()); },
        "database query failed: no such table: waveforms"},
-      {"the folders", "DROP TABLE folders", [](LibraryService& l, std::int64_t) { EXPECT_TRUE(l.folders().empty()); },
+      {"the folders", "DROP TABLE folders", [](LibraryService& l, api::TrackId) { EXPECT_TRUE(l.folders().empty()); },
        "database query failed: no such table: folders"},
       {"analysing a track", "ALTER TABLE tracks RENAME COLUMN analyzed TO done",
-       [](LibraryService& l, std::int64_t id) { l.analyze(id); }, "database query failed: no such column: analyzed"},
+       [](LibraryService& l, api::TrackId id) { l.analyze(id); }, "database query failed: no such column: analyzed"},
       {"analysing all", "ALTER TABLE tracks RENAME COLUMN analyzed TO done",
-       [](LibraryService& l, std::int64_t) { l.analyzeAll(); }, "database query failed: no such column: analyzed"},
+       [](LibraryService& l, api::TrackId) { l.analyzeAll(); }, "database query failed: no such column: analyzed"},
       {"a track", "ALTER TABLE tracks RENAME COLUMN analyzed TO done",
-       [](LibraryService& l, std::int64_t id) { EXPECT_FALSE(l.track(id)); },
+       [](LibraryService& l, api::TrackId id) { EXPECT_FALSE(l.track(id)); },
        "database query failed: no such column: t.analyzed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     service_.reset();
     for (const char* file : {"library.db", "library.db-wal", "library.db-shm"}) fs::remove(dir_.file(file));
-    const std::int64_t id = scanFiles(1).at(0);
+    const api::TrackId id = scanFiles(1).at(0);
     ASSERT_TRUE(Database::open(databasePath()).value().connection().exec(c.spoil));
     const std::uint64_t before = library().status().revision;
     c.read(library(), id);
@@ -212,7 +212,7 @@ TEST_F(LibraryServiceTest, AJobThatLeavesATransactionOpenIsRolledBackBeforeTheNe
   auto other = Database::open(databasePath());
   ASSERT_TRUE(other) << other.error();
   EXPECT_EQ(other->playlists().list().value().size(), 1u);
-  EXPECT_EQ(other->track(ids[0]).value()->path, library().track(ids[0])->path);
+  EXPECT_EQ(other->track(api::toNumber(ids[0])).value()->path, library().track(ids[0])->path);
 }
 
 TEST_F(LibraryServiceTest, EntryEditsWriteOnlyWhatChangesAndCountEverySuccess) {
@@ -224,7 +224,7 @@ TEST_F(LibraryServiceTest, EntryEditsWriteOnlyWhatChangesAndCountEverySuccess) {
   struct Case {
     const char* name;
     std::function<void(api::Playlists&)> edit;
-    std::vector<std::int64_t> after;
+    std::vector<api::TrackId> after;
   };
   const Case cases[] = {
       {"add appends in the given order", [&](api::Playlists& p) { p.add(set, {ids[2], ids[0], ids[2]}); },
@@ -237,7 +237,7 @@ TEST_F(LibraryServiceTest, EntryEditsWriteOnlyWhatChangesAndCountEverySuccess) {
       {"move to past the end", [&](api::Playlists& p) { p.moveEntry(set, 0, 3); }, {ids[2], ids[0], ids[2]}},
       {"remove an entry", [&](api::Playlists& p) { p.removeEntry(set, 1); }, {ids[2], ids[2]}},
       {"remove past the end", [&](api::Playlists& p) { p.removeEntry(set, 2); }, {ids[2], ids[2]}},
-      {"add a track removed meanwhile with another", [&](api::Playlists& p) { p.add(set, {12345, ids[3]}); },
+      {"add a track removed meanwhile with another", [&](api::Playlists& p) { p.add(set, {api::TrackId{12345}, ids[3]}); },
        {ids[2], ids[2], ids[3]}},
   };
   for (const Case& c : cases) {
@@ -275,7 +275,7 @@ TEST_F(LibraryServiceTest, CuePointsAndMissingTracks) {
   library().setCuePoint(ids[0], 12.5);
   library().setCuePoint(ids[1], 3.0);
   library().setCuePoint(ids[1], std::nullopt);
-  library().setCuePoint(777, 1.0);  // no longer there: nothing happens, nothing is reported
+  library().setCuePoint(api::TrackId{777}, 1.0);  // no longer there: nothing happens, nothing is reported
   api::LibraryStatus status = waitIdle();
   EXPECT_EQ(status.lastError, "");
   EXPECT_EQ(library().track(ids[0])->cue, 12.5);
@@ -314,7 +314,7 @@ TEST_F(LibraryServiceTest, DestroyingTheServiceRunsTheJobsStillQueued) {
   auto reopened = Database::open(databasePath());
   ASSERT_TRUE(reopened) << reopened.error();
   EXPECT_EQ(reopened->playlists().list().value().size(), 3u);
-  EXPECT_EQ(reopened->track(ids[0]).value()->cue, 42.0);
+  EXPECT_EQ(reopened->track(api::toNumber(ids[0])).value()->cue, 42.0);
 }
 
 // ---- Analysis through the service ----
@@ -327,7 +327,7 @@ class ServiceAnalysisTest : public LibraryServiceTest {
     return path;
   }
 
-  bool analyzed(std::int64_t id) {
+  bool analyzed(api::TrackId id) {
     const auto track = library().track(id);
     return track && track->analyzed;
   }
@@ -337,7 +337,7 @@ TEST_F(ServiceAnalysisTest, StoresTheTempoAndWaveformOfALoadedTrack) {
   const fs::path clicks = writeAudio("clicks.wav", zel::test::clicks(30 * rate, 120));
   open();
   scanMusic();
-  const std::int64_t id = idOf(clicks);
+  const api::TrackId id = idOf(clicks);
   library().analyze(id);
   EXPECT_EQ(library().status().pendingAnalyses, 1u);
   const api::LibraryStatus status = waitIdle();
@@ -366,13 +366,13 @@ TEST_F(ServiceAnalysisTest, ABrokenFileIsStoredAsAnalysedWithoutTempoOrWaveform)
   library().analyzeAll();
   const api::LibraryStatus status = waitIdle();
   EXPECT_EQ(status.lastError, "") << "the decoder's message is not reported";
-  const std::int64_t broken = idOf(music() / "broken.mp3");
+  const api::TrackId broken = idOf(music() / "broken.mp3");
   const auto track = library().track(broken);
   ASSERT_TRUE(track);
   EXPECT_TRUE(track->analyzed);
   EXPECT_FALSE(track->bpm);
   EXPECT_EQ(library().waveform(broken), std::vector<std::uint8_t>{});
-  const std::int64_t shortTrack = idOf(music() / "short.wav");
+  const api::TrackId shortTrack = idOf(music() / "short.wav");
   EXPECT_TRUE(analyzed(shortTrack));
   EXPECT_FALSE(library().track(shortTrack)->bpm);
   EXPECT_EQ(library().waveform(shortTrack).size(), 87u);
@@ -389,7 +389,7 @@ TEST_F(ServiceAnalysisTest, AFileThatCannotBeReadStoresNothingAndIsAnalysedOnceI
   open();
   ASSERT_TRUE(library().addFolder(drive));
   waitIdle();
-  const std::int64_t id = idOf(drive / "clicks.wav");
+  const api::TrackId id = idOf(drive / "clicks.wav");
 
   // The drive is gone while everything is analysed.
   fs::rename(drive, dir_.file("unplugged"));
@@ -415,8 +415,8 @@ TEST_F(ServiceAnalysisTest, TheAnalysisOfAFileThatAScanReadAgainIsNotStored) {
   const fs::path otherPath = writeAudio("other.wav", zel::test::silence(64));
   open();
   scanMusic();
-  const std::int64_t id = idOf(path);
-  const std::int64_t other = idOf(otherPath);
+  const api::TrackId id = idOf(path);
+  const api::TrackId other = idOf(otherPath);
 
   // The worker is held while the analysis of the file as it is now finishes and queues its result.
   Gate writing;
@@ -458,7 +458,7 @@ TEST_F(ServiceAnalysisTest, ALoadedTrackIsAnalysedBeforeTheTracksQueuedAheadOfIt
   paths.push_back(writeAudio("loaded.wav", zel::test::clicks(9 * rate, 125)));
   open();
   scanMusic();
-  std::vector<std::int64_t> ids;
+  std::vector<api::TrackId> ids;
   for (const auto& path : paths) ids.push_back(idOf(path));
 
   library().analyzeAll();
@@ -478,7 +478,7 @@ TEST_F(ServiceAnalysisTest, RescanningATrackReadsItAgainAndAnalysesItAgain) {
   const fs::path path = writeAudio("clicks.wav", zel::test::clicks(10 * rate, 128));
   open();
   scanMusic();
-  const std::int64_t id = idOf(path);
+  const api::TrackId id = idOf(path);
   library().analyze(id);
   waitIdle();
   ASSERT_TRUE(library().track(id)->bpm);
@@ -501,7 +501,7 @@ TEST_F(ServiceAnalysisTest, TheAnalysisOfATrackRemovedMeanwhileIsDroppedSilently
   const fs::path kept = writeAudio("kept.wav", zel::test::silence(64));
   open();
   scanMusic();
-  const std::int64_t id = idOf(doomed);
+  const api::TrackId id = idOf(doomed);
   fs::remove(doomed);
   library().rescan();
   ASSERT_EQ(waitIdle().missingCount, 1);

@@ -296,8 +296,8 @@ TEST_F(TagEditServiceTest, AFailedEditReachesLastErrorAndKeepsTheLibrarysValues)
   ASSERT_TRUE(opened) << opened.error();
   service_ = std::move(*opened);
   scanMusic();
-  const std::int64_t id = idOf(path);
-  ASSERT_NE(id, 0);
+  const api::TrackId id = idOf(path);
+  ASSERT_NE(id, api::TrackId::none);
 
   const auto expectRefused = [&](const std::string& why) {
     library().updateTags(id, {.title = "New Title"});

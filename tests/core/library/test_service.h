@@ -118,16 +118,16 @@ class ServiceTest : public ::testing::Test {
     return waitIdle();
   }
 
-  // The id of the track stored under `path`, 0 when none.
-  std::int64_t idOf(const std::filesystem::path& path) {
+  // The id of the track stored under `path`, none when there is none.
+  api::TrackId idOf(const std::filesystem::path& path) {
     api::LibraryQuery all;
     all.limit = 100000;
     const auto tracks = library().query(all);
     EXPECT_TRUE(tracks) << tracks.error();
-    if (!tracks) return 0;
+    if (!tracks) return api::TrackId::none;
     for (const auto& track : *tracks)
       if (track.path == std::filesystem::canonical(path)) return track.id;
-    return 0;
+    return api::TrackId::none;
   }
 
   zel::test::TempDir dir_;

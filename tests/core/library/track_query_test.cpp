@@ -160,7 +160,7 @@ class TrackQueryTest : public fixtures::LibraryTest {
     EXPECT_TRUE(tracks) << tracks.error();
     std::vector<std::int64_t> found;
     if (!tracks) return found;
-    for (const auto& track : *tracks) found.push_back(track.id);
+    for (const auto& track : *tracks) found.push_back(api::toNumber(track.id));
     return found;
   }
 
@@ -363,7 +363,7 @@ class QueryPlanTest : public fixtures::LibraryTest {
     const auto tracks = collectTracks(statement, readTrackRow);
     EXPECT_TRUE(tracks) << tracks.error();
     std::vector<std::int64_t> found;
-    for (const auto& track : tracks.value_or(std::vector<api::LibraryTrack>{})) found.push_back(track.id);
+    for (const auto& track : tracks.value_or(std::vector<api::LibraryTrack>{})) found.push_back(api::toNumber(track.id));
     return found;
   }
 };
@@ -426,7 +426,7 @@ TEST_F(QueryPlanTest, EveryPlanGivesTheRowsOfThePlainQuery) {
           }
           const auto tracks = db().query(query).value();
           std::vector<std::int64_t> queried;
-          for (const auto& track : tracks) queried.push_back(track.id);
+          for (const auto& track : tracks) queried.push_back(api::toNumber(track.id));
           EXPECT_EQ(queried, plain) << "the plan chosen";
         }
       }

@@ -39,7 +39,7 @@ TEST(RuntimeCoreRealtime, TheCallbackNeverLocksAllocatesFreesOrWaits) {
     return std::vector<api::EngineCommand>{
         api::PlayCommand{deck},          api::PitchCommand{deck, 6.0f},
         api::KeylockCommand{deck, true}, api::NudgeCommand{deck, 1},
-        api::VolumeCommand{deck, 0.8f},  api::CrossfaderAssignCommand{deck, 1},
+        api::VolumeCommand{deck, 0.8f},  api::CrossfaderAssignCommand{deck, api::CrossfaderSide::a},
         api::HeadphoneCueCommand{deck, true}, api::CueLevelCommand{deck, 0.7f},
         api::SeekCommand{deck, 1.0},     api::NudgeCommand{deck, 0},
         api::PreviewSeekCommand{deck, 0.2, true}, api::PreviewSeekCommand{deck, 0.2, false},
@@ -49,8 +49,8 @@ TEST(RuntimeCoreRealtime, TheCallbackNeverLocksAllocatesFreesOrWaits) {
     };
   };
   const std::vector<api::EngineCommand> mixer = {
-      api::CrossfaderCommand{0.3f}, api::CrossfaderModeCommand{1}, api::MasterVolumeCommand{0.9f},
-      api::HeadphoneMixCommand{0.5f}, api::HeadphoneVolumeCommand{0.8f}, api::CrossfaderModeCommand{0}};
+      api::CrossfaderCommand{0.3f}, api::CrossfaderModeCommand{api::CrossfaderMode::holdA}, api::MasterVolumeCommand{0.9f},
+      api::HeadphoneMixCommand{0.5f}, api::HeadphoneVolumeCommand{0.8f}, api::CrossfaderModeCommand{api::CrossfaderMode::follow}};
   for (const DeckId deck : {a, b}) {
     for (const auto& command : commandsFor(deck)) {
       ASSERT_TRUE(zel::test::send(through, command));

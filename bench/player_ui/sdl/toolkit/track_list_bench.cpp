@@ -27,7 +27,7 @@ std::vector<core::api::LibraryTrack> collection(std::size_t count) {
   std::vector<core::api::LibraryTrack> rows(count);
   for (std::size_t i = 0; i < count; ++i) {
     auto& t = rows[i];
-    t.id = static_cast<std::int64_t>(i) + 1;
+    t.id = core::api::TrackId{static_cast<std::int64_t>(i) + 1};
     t.artist = "Artist number " + std::to_string(i % 977);
     t.title = "A title of track " + std::to_string(i) + " that is longer than its column";
     t.genre = i % 3 == 0 ? "Deep House" : "Techno";

@@ -58,7 +58,7 @@ class PlayingCore {
       const DeckId deck = core_->addDeck();
       if (auto loaded = core_->loadTrack(deck, file, {}); !loaded) fail(loaded.error());
       decks_.push_back(deck);
-      send(core::api::CrossfaderAssignCommand{deck, side});
+      send(core::api::CrossfaderAssignCommand{deck, core::api::CrossfaderSide{side}});
       send(core::api::PlayCommand{deck});
     }
     if (auto started = core_->start(); !started) fail(started.error());

@@ -28,7 +28,7 @@ struct FlingSample {
 // playlist); the id tells whether the row still shows the track the user tapped.
 struct TrackRow {
   std::uint64_t row = 0;
-  std::int64_t trackId = 0;
+  core::api::TrackId trackId = core::api::TrackId::none;
 
   bool operator==(const TrackRow&) const = default;
 };

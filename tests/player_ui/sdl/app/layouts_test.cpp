@@ -106,7 +106,7 @@ class AppLayoutTest : public AppTest {
     return frameUntil([&] {
       if (app->deckWindows.size() != sides.size()) return false;
       for (std::size_t i = 0; i < sides.size(); ++i)
-        if (deck(i).view->status.crossfaderAssign != sides[i]) return false;
+        if (toNumber(deck(i).view->status.crossfaderAssign) != sides[i]) return false;
       return true;
     });
   }
@@ -325,7 +325,7 @@ TEST_F(AppLayoutTest, SavingInSeparateWindowsWritesThemAndKeepsTheOneWindowPart)
   app->libraryView->newDeck();
   ASSERT_TRUE(frame());
   ASSERT_EQ(app->deckWindows.size(), 4u);
-  core->commandRing()->push(core::api::CrossfaderAssignCommand{deck(3).deck, 2});
+  core->commandRing()->push(core::api::CrossfaderAssignCommand{deck(3).deck, core::api::CrossfaderSide::b});
   deck(3).view->showRemaining = true;
   deck(0).view->cueLoadBox.checked = true;
   deck(1).window->setPlacement({600, 120, 400, 530});
@@ -345,7 +345,7 @@ TEST_F(AppLayoutTest, SavingInSeparateWindowsWritesThemAndKeepsTheOneWindowPart)
   ASSERT_EQ(state.players.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(state.players[i].rect, deck(i).window->placement());
   EXPECT_EQ(state.players[1].rect, (Placement{600, 120, 400, 530}));
-  const std::uint8_t sides[] = {1, 2, 0, 2};
+  const core::api::CrossfaderSide sides[] = {core::api::CrossfaderSide::a, core::api::CrossfaderSide::b, core::api::CrossfaderSide::none, core::api::CrossfaderSide::b};
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(state.players[i].side, sides[i]) << i;
   EXPECT_TRUE(state.players[0].cueLoad);
   EXPECT_TRUE(state.players[1].remaining);
@@ -386,7 +386,7 @@ TEST_F(AppLayoutTest, SavingInTheOneWindowWritesItAndKeepsTheSeparatePart) {
   app->libraryView->playlistCommand(LibraryView::PlaylistCommand::ToggleTool);
   ASSERT_TRUE(frame());
   ASSERT_EQ(app->deckWindows.size(), 3u);
-  core->commandRing()->push(core::api::CrossfaderAssignCommand{deck(2).deck, 1});
+  core->commandRing()->push(core::api::CrossfaderAssignCommand{deck(2).deck, core::api::CrossfaderSide::a});
   deck(2).view->cueLoadBox.checked = true;
   ASSERT_TRUE(sidesAre({2, 0, 1}));
   ASSERT_TRUE(sizedAt(app->oneWindow, 1200, 900));
@@ -396,7 +396,7 @@ TEST_F(AppLayoutTest, SavingInTheOneWindowWritesItAndKeepsTheSeparatePart) {
   EXPECT_EQ(state.mode, WindowMode::oneWindow);
   ASSERT_TRUE(state.oneWindow);
   const OneWindowLayout& part = *state.oneWindow;
-  EXPECT_EQ(part.playerSides, (std::vector<std::uint8_t>{2, 0, 1}));
+  EXPECT_EQ(part.playerSides, (std::vector<core::api::CrossfaderSide>{core::api::CrossfaderSide::b, core::api::CrossfaderSide::none, core::api::CrossfaderSide::a}));
   EXPECT_EQ(part.playerFlags,
             (std::vector<OneWindowPlayerFlags>{{false, true}, {true, false}, {false, true}}));
   EXPECT_TRUE(part.mixerOpen);
@@ -571,7 +571,7 @@ TEST_F(AppLayoutTest, ApplyingFewerDecksPassesOverPlayingDecks) {
     for (std::size_t i = 0; i < c.left.size(); ++i) EXPECT_EQ(deck(i).deck, ids[c.left[i]]);
     // The first deck that stays takes the layout's one entry.
     EXPECT_TRUE(placedAt(deck(0).window, {700, 100, 380, 514}));
-    EXPECT_TRUE(frameUntil([&] { return deck(0).view->status.crossfaderAssign == 2; }));
+    EXPECT_TRUE(frameUntil([&] { return deck(0).view->status.crossfaderAssign == core::api::CrossfaderSide::b; }));
     TearDown();
   }
 }
@@ -587,7 +587,7 @@ TEST_F(AppLayoutTest, AOneWindowPartWithoutDeckPanes) {
       << "no deck was added";
   EXPECT_TRUE(app->slot(Tool::mixer).paneShown);
   frames(5);
-  EXPECT_EQ(deck(0).view->status.crossfaderAssign, 0);
+  EXPECT_EQ(deck(0).view->status.crossfaderAssign, core::api::CrossfaderSide::none);
   EXPECT_EQ(deckFlags(), (std::vector<std::pair<bool, bool>>{{false, false}}));
 
   // Applied while running, the decks that do not play close; the library pane stays.

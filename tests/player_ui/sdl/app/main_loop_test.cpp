@@ -10,6 +10,7 @@
 #include "player_ui/sdl/toolkit/draw/face_cache.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "tests/player_ui/sdl/app/app_fixture.h"
+#include "tests/player_ui/sdl/app/scripted_controllers.h"
 #include "tests/support/fake_midi_system.h"
 
 namespace zel::player_ui::sdl {
@@ -283,33 +284,10 @@ TEST_F(AppControllerTest, LibraryMovesStepTheTrackListSelection) {
   EXPECT_EQ(app->libraryView->list.selection, 1u);
 }
 
-// What no mapping file can give: events the hub hands over as they are.
-class ScriptedControllers final : public core::api::Controllers {
- public:
-  std::vector<std::string> reconnect(const core::api::PortAssignments&) override { return {}; }
-  std::vector<std::string> refresh() override { return {}; }
-  std::vector<ControllerEvent> takeEvents() override { return std::exchange(events, {}); }
-  std::vector<std::string> inputPorts() override { return {}; }
-  std::vector<std::string> mappingNames() const override { return {}; }
-  std::string mappingFor(std::string_view) const override { return {}; }
-  std::vector<std::pair<std::string, std::string>> connections() const override { return {}; }
-  std::string audioHint() const override { return {}; }
-  std::expected<core::api::MixxxImport, std::string> importMixxx(
-      const std::filesystem::path&) override {
-    return std::unexpected(std::string("no import here"));
-  }
-  void updateLights(std::span<const core::api::DeckLights> lights) override {
-    lightCounts.push_back(lights.size());
-  }
-
-  std::vector<ControllerEvent> events;
-  std::vector<std::size_t> lightCounts;
-};
-
 TEST_F(AppTest, AControllerEventWithAStrayDeckIndexIsDropped) {
   if (!start()) return;
-  auto owned = std::make_unique<ScriptedControllers>();
-  ScriptedControllers& hub = *owned;
+  auto owned = std::make_unique<test::ScriptedControllers>();
+  test::ScriptedControllers& hub = *owned;
   app->setControllers(std::move(owned));
   const float before = app->mixerView->crossfaderSlider.value;
   hub.events = {

@@ -374,8 +374,10 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
     check("playlist delete question");
     playlistView.deleteConfirm.disarm();
     library->playlists().importM3u(m3u);
-    ASSERT_TRUE(frameUntil([&] { return playlistView.importSummary; }));
-    frame();
+    // Once the library has saved the import too: the line says "saving" only meanwhile.
+    ASSERT_TRUE(frameUntil(
+        [&] { return playlistView.importSummary && library->status().pendingJobs == 0; }));
+    frames(2);
     check("playlist imported");
 
     // The crossfader's deck lists and the beat view's turn button.

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "tests/player_ui/sdl/app/app_fixture.h"
+#include "tests/player_ui/sdl/app/scripted_controllers.h"
 #include "tests/player_ui/sdl/views/deck_rig.h"
+#include "tests/core/runtime/runtime_test_support.h"
 #include "tests/support/audio_files.h"
+#include "tests/support/pumped_device.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -141,22 +145,68 @@ TEST_F(AppTest, TwoTracksForNoDeckInOneFrameLoadTheSecond) {
   EXPECT_FALSE(app->pendingTrack);
 }
 
-TEST_F(AppTest, TheLoadButtonLoadsTheLibrarySelection) {
+// The deck's Load button, its key and a controller's load all take the library's selection into
+// the deck, through the same load that refuses a playing deck.
+TEST_F(AppTest, EveryLoadOfADeckTakesTheLibrarySelection) {
   if (!start()) return;
+  auto owned = std::make_unique<test::ScriptedControllers>();
+  test::ScriptedControllers& hub = *owned;
+  app->setControllers(std::move(owned));
   writeTrack("a.wav");
   writeTrack("b.wav");
-  const std::vector<core::api::LibraryTrack> tracks = scanMusic(2);
+  scanMusic(2);
   ASSERT_TRUE(frameUntil([&] { return app->libraryView->list.rows.size() == 2; }));
-  deck(0).view->loadAction();
-  EXPECT_EQ(app->libraryView->notice.key, "library.notice.select_first");
-  EXPECT_TRUE(deck(0).path.empty());
-  app->libraryView->list.selection = 1;
-  deck(0).view->loadAction();
-  EXPECT_EQ(deck(0).path, app->libraryView->list.rows[1].path);
-  EXPECT_EQ(deck(0).trackId, app->libraryView->list.rows[1].id);
+  const std::vector<core::api::LibraryTrack>& rows = app->libraryView->list.rows;
+  const Widget& loadButton = zel::test::widgetOf(*deck(0).view, zel::test::Part::load);
+  struct Source {
+    const char* name;
+    std::function<void()> ask;
+    bool heardWhilePlaying;  // the button of a playing deck is off
+  };
+  const std::vector<Source> sources = {
+      {"the Load button", [&] { pushClick(idOf(deck(0).window), loadButton); }, false},
+      {"Left Alt+L", [&] { pushKey(idOf(deck(0).window), SDLK_l, KMOD_LALT); }, true},
+      {"a controller",
+       [&] {
+         hub.events.push_back(core::api::ControllerEvent{
+             .action = core::api::ControllerAction::deckLoad, .deck = 0, .pressed = true});
+       },
+       true},
+  };
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    app->libraryView->list.selection.reset();
+    const std::filesystem::path before = deck(0).path;
+    source.ask();
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(app->libraryView->notice.key, "library.notice.select_first");
+    EXPECT_EQ(deck(0).path, before);
+    for (const std::size_t row : {1u, 0u}) {
+      app->libraryView->list.selection = row;
+      source.ask();
+      ASSERT_TRUE(frame());
+      EXPECT_EQ(deck(0).path, rows[row].path);
+      EXPECT_EQ(deck(0).trackId, rows[row].id);
+    }
+  }
   // A file in a deck can have no new tags written.
   EXPECT_TRUE(app->libraryView->isTrackInUse(deck(0).path));
-  EXPECT_FALSE(app->libraryView->isTrackInUse(app->libraryView->list.rows[0].path));
+  EXPECT_FALSE(app->libraryView->isTrackInUse(rows[1].path));
+
+  ASSERT_TRUE(startPlaying(deck(0)));
+  const std::filesystem::path playing = deck(0).path;
+  ASSERT_TRUE(frameUntil([&] { return !deck(0).view->stateText().empty(); }));
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.name);
+    app->libraryView->notice.key = {};
+    source.ask();
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(deck(0).path, playing);
+    EXPECT_EQ(app->libraryView->notice.key,
+              source.heardWhilePlaying ? "library.notice.player_playing" : "");
+    EXPECT_EQ(deck(0).view->stateText(), source.heardWhilePlaying ? "not loaded" : "playing");
+  }
+  ASSERT_TRUE(stopPlaying(deck(0)));
 }
 
 TEST_F(AppTest, ADroppedFileShowsItsNameWithoutTheExtension) {
@@ -176,7 +226,7 @@ TEST_F(AppTest, ADroppedFileShowsItsNameWithoutTheExtension) {
     ASSERT_TRUE(pushDrop(*deck(0).window, file, {100, 100}));
     ASSERT_TRUE(frame());
     EXPECT_EQ(deck(0).path, file);
-    EXPECT_EQ(deck(0).trackId, 0);
+    EXPECT_EQ(deck(0).trackId, core::api::TrackId::none);
     EXPECT_TRUE(shows(*deck(0).view, c.shown)) << allTexts(*deck(0).view);
   }
 }
@@ -260,6 +310,47 @@ TEST_F(AppTest, ADropOnTheRightEdgeOfADeckPaneIsOutsideIt) {
   ASSERT_TRUE(pushDrop(*app->oneWindow, file, {399, 499}));
   ASSERT_TRUE(frame());
   EXPECT_EQ(deck(0).path, file);
+}
+
+// The engine runs one period when the test pumps it, so the press, the load and the callbacks
+// come in an exact order: the CUE key goes out in the deck's tick, the engine sets the cue point,
+// and a load (as the library's Enter gives it later in the same frame) replaces the track before
+// the deck view has seen the new cue point.
+TEST_F(AppTest, ACuePointSetInTheFrameOfALoadIsStoredForItsTrack) {
+  zel::test::PumpedDevice* device = nullptr;
+  makeCore = [&device] {
+    auto pumped = std::make_unique<zel::test::PumpedDevice>(48000, 2, 256);
+    device = pumped.get();
+    return std::make_unique<core::runtime::RuntimeCore>(zel::test::nullRuntime(),
+                                                        std::move(pumped));
+  };
+  if (!start()) return;
+  writeTrack("first.wav");
+  writeTrack("second.wav");
+  const std::vector<core::api::LibraryTrack> tracks = scanMusic(2);
+  ASSERT_EQ(tracks.size(), 2u);
+  const auto pumpedUntil = [&](const std::function<bool()>& done) {
+    return frameUntil([&] {
+      device->pump();
+      return done();
+    });
+  };
+  const core::api::DeckStatus& status = deck(0).view->status;
+  ASSERT_TRUE(app->loadTrack(deck(0), tracks[0]));
+  ASSERT_TRUE(pumpedUntil([&] { return status.loaded && status.loadProgress >= 1.0f; }));
+  core->commandRing()->push(core::api::SeekCommand{deck(0).deck, 5});
+  ASSERT_TRUE(pumpedUntil([&] { return status.position == 5.0; }));
+
+  pushKey(idOf(deck(0).window), SDLK_c, KMOD_LALT);
+  ASSERT_TRUE(frame());
+  device->pump();
+  ASSERT_TRUE(app->loadTrack(deck(0), tracks[1]));
+  ASSERT_TRUE(frame());
+  EXPECT_TRUE(pumpedUntil([&] { return library->track(tracks[0].id)->cue == 5.0; }))
+      << "the first track's cue point, set before the second replaced it";
+  EXPECT_TRUE(pumpedUntil([&] { return status.loaded && status.position == 0.0; }));
+  frames(3);
+  EXPECT_EQ(library->track(tracks[1].id)->cue, std::nullopt);
 }
 
 TEST_F(AppTest, TheAnalysisOfALoadedTrackReachesTheDeckOnce) {

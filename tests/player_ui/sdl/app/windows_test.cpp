@@ -247,8 +247,8 @@ TEST_F(AppTest, TheDefaultLayoutWhenTheFileIsMissingOrRejected) {
     // Two decks on sides A and B with the crossfader and the beat view between them.
     ASSERT_EQ(app->deckWindows.size(), 2u);
     EXPECT_TRUE(frameUntil([&] {
-      return deck(0).view->status.crossfaderAssign == 1 &&
-             deck(1).view->status.crossfaderAssign == 2;
+      return deck(0).view->status.crossfaderAssign == core::api::CrossfaderSide::a &&
+             deck(1).view->status.crossfaderAssign == core::api::CrossfaderSide::b;
     }));
     EXPECT_NE(app->slot(Tool::mixer).window, nullptr);
     EXPECT_NE(app->slot(Tool::beats).window, nullptr);
@@ -289,9 +289,9 @@ TEST_F(AppTest, FourPlayersInALayoutGiveFourDecksWithTheirSides) {
   if (!start(withLayout(layout))) return;
   ASSERT_EQ(app->deckWindows.size(), 4u);
   EXPECT_TRUE(frameUntil([&] {
-    return deck(0).view->status.crossfaderAssign == 1 &&
-           deck(1).view->status.crossfaderAssign == 2 &&
-           deck(2).view->status.crossfaderAssign == 0 && deck(3).view->status.crossfaderAssign == 1;
+    return deck(0).view->status.crossfaderAssign == core::api::CrossfaderSide::a &&
+           deck(1).view->status.crossfaderAssign == core::api::CrossfaderSide::b &&
+           deck(2).view->status.crossfaderAssign == core::api::CrossfaderSide::none && deck(3).view->status.crossfaderAssign == core::api::CrossfaderSide::a;
   }));
   EXPECT_TRUE(deck(1).view->showRemaining);
   EXPECT_FALSE(deck(1).view->cueLoadBox.checked);
@@ -326,7 +326,7 @@ TEST_F(AppTest, TheCommandLinesFileIsTheFirstDecksTrack) {
   ASSERT_TRUE(core->loadTrack(firstDeck, file, {}));
   app->setFirstDeckFile(file, "from the shell.wav");
   EXPECT_EQ(deck(0).path, file);
-  EXPECT_EQ(deck(0).trackId, 0);
+  EXPECT_EQ(deck(0).trackId, core::api::TrackId::none);
   EXPECT_TRUE(app->libraryView->isTrackInUse(file));
   ASSERT_TRUE(frameUntil([&] { return deck(0).view->status.loaded; }));
   EXPECT_EQ(zel::test::drawnText(*deck(0).view, "from the shell"), "from the shell.wav");

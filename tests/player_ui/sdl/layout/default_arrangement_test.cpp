@@ -63,8 +63,8 @@ TEST(DefaultArrangement, LowDisplaysHaveTheLibraryBetweenTheDecks) {
   for (const auto& c : cases) {
     const LayoutState state = defaultWindowArrangement(c.display, {});
     ASSERT_EQ(state.players.size(), 2u) << c.name;
-    EXPECT_EQ(state.players[0], (LayoutPlayer{c.deckA, 1, false, false})) << c.name;
-    EXPECT_EQ(state.players[1], (LayoutPlayer{c.deckB, 2, false, false})) << c.name;
+    EXPECT_EQ(state.players[0], (LayoutPlayer{c.deckA, core::api::CrossfaderSide::a, false, false})) << c.name;
+    EXPECT_EQ(state.players[1], (LayoutPlayer{c.deckB, core::api::CrossfaderSide::b, false, false})) << c.name;
     EXPECT_EQ(state.mixer, (LayoutTool{true, c.mixer})) << c.name;
     EXPECT_EQ(state.library, c.library) << c.name;
     EXPECT_EQ(state.beats, (LayoutTool{true, c.beats})) << c.name;
@@ -105,7 +105,7 @@ TEST(DefaultArrangement, TheBeatViewKeepsItsLeastHeight) {
 
 TEST(DefaultArrangement, OneWindowDefaults) {
   const OneWindowLayout part = defaultOneWindowLayout();
-  EXPECT_EQ(part.playerSides, (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(part.playerSides, (std::vector<core::api::CrossfaderSide>{core::api::CrossfaderSide::a, core::api::CrossfaderSide::b}));
   EXPECT_EQ(part.playerFlags, (std::vector<OneWindowPlayerFlags>{{false, false}, {false, false}}));
   EXPECT_TRUE(part.mixerOpen);
   EXPECT_FALSE(part.playlistOpen);

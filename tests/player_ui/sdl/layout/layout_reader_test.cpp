@@ -57,11 +57,11 @@ TEST(LayoutReader, SingleLines) {
       {header, " zel-layout 2", nullptr, "the first line is not \"zel-layout 2\""},
       {deckA, "player A 10 20 380 514 remaining",
        [](LayoutState& s) {
-         s.players[0] = {{10, 20, 380, 514}, 1, true, false};
+         s.players[0] = {{10, 20, 380, 514}, core::api::CrossfaderSide::a, true, false};
        }},
       {deckA, "player - cue-load 10 remaining 20 380 514",
        [](LayoutState& s) {
-         s.players[0] = {{10, 20, 380, 514}, 0, true, true};
+         s.players[0] = {{10, 20, 380, 514}, core::api::CrossfaderSide::none, true, true};
        }},
       {deckA, "player A remaining remaining 10 20 380 514", nullptr,
        "\"player\" line: \"remaining\" given twice"},
@@ -173,7 +173,7 @@ struct WholeFile {
 std::function<void(LayoutState&)> withOneWindow(std::function<void(OneWindowLayout&)> change) {
   return [change](LayoutState& state) {
     OneWindowLayout part;
-    part.playerSides = {1};
+    part.playerSides = {core::api::CrossfaderSide::a};
     part.playerFlags = {{}};
     part.mixerOpen = true;
     part.beatsOpen = true;
@@ -191,7 +191,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 TEST(LayoutReader, WholeFiles) {
   const auto thirtyTwoDecks = [](LayoutState& s) {
-    s.players.assign(32, LayoutPlayer{{0, 0, 380, 514}, 1, false, false});
+    s.players.assign(32, LayoutPlayer{{0, 0, 380, 514}, core::api::CrossfaderSide::a, false, false});
   };
   const std::vector<WholeFile> cases = {
       {"the last mixer line counts", exampleWith({"mixer closed 1 2 440 300"}),
@@ -318,7 +318,7 @@ TEST(LayoutReader, WholeFiles) {
            repeatedLine("mdi player B", 32) +
            std::vector<std::string>{"mdi mixer open", "mdi playlist closed", "mdi beats open"}),
        withOneWindow([](OneWindowLayout& m) {
-         m.playerSides.assign(32, 2);
+         m.playerSides.assign(32, core::api::CrossfaderSide::b);
          m.playerFlags.assign(32, {});
        })},
       {"33 deck panes",
@@ -351,7 +351,7 @@ TEST(LayoutReader, TheSmallestOneWindowPartIsFullscreenMaximizedAndTiled) {
   EXPECT_TRUE(read->oneWindow->maximized);
   EXPECT_EQ(read->oneWindow->windowWidth, 0);
   EXPECT_FALSE(read->oneWindow->paneRects.has_value());
-  EXPECT_EQ(read->oneWindow->playerSides, std::vector<std::uint8_t>{1});
+  EXPECT_EQ(read->oneWindow->playerSides, std::vector<core::api::CrossfaderSide>{core::api::CrossfaderSide::a});
 }
 
 TEST(LayoutReader, LinesMayEndWithCarriageReturnLineFeed) {

@@ -13,7 +13,8 @@ namespace zel::player_ui::sdl::test {
 // The default arrangement for a 1920 x 1080 display, as the application saves it.
 inline LayoutState exampleLayout() {
   LayoutState state;
-  state.players = {{{348, 0, 380, 514}, 1, false, false}, {{1192, 0, 380, 514}, 2, false, false}};
+  state.players = {{{348, 0, 380, 514}, core::api::CrossfaderSide::a, false, false},
+                   {{1192, 0, 380, 514}, core::api::CrossfaderSide::b, false, false}};
   state.library = {348, 562, 1224, 506};
   state.mixer = {true, {740, 234, 440, 280}};
   state.playlist = {false, {1360, 440, 560, 640}};
@@ -45,9 +46,9 @@ inline std::string exampleText() { return joinLines(exampleLines); }
 // Every kind of line, every flag, side and optional part, limits at their edges.
 inline LayoutState fullLayout() {
   LayoutState state;
-  state.players = {{{10, 20, 380, 514}, 1, true, false},
-                   {{400, 20, 380, 514}, 2, false, true},
-                   {{800, 20, 380, 514}, 0, true, true}};
+  state.players = {{{10, 20, 380, 514}, core::api::CrossfaderSide::a, true, false},
+                   {{400, 20, 380, 514}, core::api::CrossfaderSide::b, false, true},
+                   {{800, 20, 380, 514}, core::api::CrossfaderSide::none, true, true}};
   state.library = {-80000, 80000, 16384, 100};
   state.mixer = {false, {5, 6, 440, 280}};
   state.playlist = {true, {7, 8, 560, 640}};
@@ -55,7 +56,7 @@ inline LayoutState fullLayout() {
   state.beatsVertical = false;
   state.mode = WindowMode::oneWindow;
   OneWindowLayout part;
-  part.playerSides = {2, 1, 0};
+  part.playerSides = {core::api::CrossfaderSide::b, core::api::CrossfaderSide::a, core::api::CrossfaderSide::none};
   part.playerFlags = {{true, false}, {false, true}, {true, true}};
   part.mixerOpen = false;
   part.playlistOpen = true;

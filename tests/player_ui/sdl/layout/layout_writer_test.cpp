@@ -30,7 +30,7 @@ LayoutState changed(LayoutState state, const std::function<void(LayoutState&)>& 
 LayoutState withOneWindow(LayoutState state, const std::function<void(OneWindowLayout&)>& change) {
   if (!state.oneWindow) {
     state.oneWindow = OneWindowLayout{};
-    state.oneWindow->playerSides = {1};
+    state.oneWindow->playerSides = {core::api::CrossfaderSide::a};
     state.oneWindow->playerFlags = {{}};
     state.oneWindow->maximized = true;
   }
@@ -70,7 +70,7 @@ std::vector<RoundTrip> roundTrips() {
                                                       for (int i = 0; i < 32; ++i)
                                                         s.players.push_back(
                                                             {{i * 10, -i, 380, 514},
-                                                             static_cast<std::uint8_t>(i % 3),
+                                                             static_cast<core::api::CrossfaderSide>(i % 3),
                                                              i % 2 == 0,
                                                              i % 4 < 2});
                                                     })},
@@ -94,7 +94,7 @@ std::vector<RoundTrip> roundTrips() {
       {"32 deck panes, all without a place",
        withOneWindow(fullLayout(),
                      [](OneWindowLayout& m) {
-                       m.playerSides.assign(32, 2);
+                       m.playerSides.assign(32, core::api::CrossfaderSide::b);
                        m.playerFlags.assign(32, {true, false});
                        m.paneRects->players.assign(32, std::nullopt);
                        m.paneRects->mixer.reset();
@@ -174,7 +174,7 @@ std::vector<Refused> refusedLayouts() {
        "deck 1 window: height 0 is outside 100 to 16384"},
       {"a deck window far out", separate([](LayoutState& s) { s.players[0].rect.x = -80001; }),
        "deck 1 window: x -80001 is outside -80000 to 80000"},
-      {"an unknown crossfader side", separate([](LayoutState& s) { s.players[1].side = 3; }),
+      {"an unknown crossfader side", separate([](LayoutState& s) { s.players[1].side = core::api::CrossfaderSide{3}; }),
        "deck 2: crossfader side 3 is not 0, 1 or 2"},
       {"an unknown window mode",
        separate([](LayoutState& s) { s.mode = static_cast<WindowMode>(2); }),
@@ -190,12 +190,12 @@ std::vector<Refused> refusedLayouts() {
       {"the beats window", separate([](LayoutState& s) { s.beats.rect.h = 99; }),
        "beats window: height 99 is outside 100 to 16384"},
       {"33 deck panes", oneWindow([](OneWindowLayout& m) {
-         m.playerSides.resize(33, 1);
+         m.playerSides.resize(33, core::api::CrossfaderSide::a);
          m.playerFlags.resize(33);
          m.paneRects->players.resize(33);
        }),
        "33 deck panes, at most 32"},
-      {"an unknown pane side", oneWindow([](OneWindowLayout& m) { m.playerSides[2] = 255; }),
+      {"an unknown pane side", oneWindow([](OneWindowLayout& m) { m.playerSides[2] = core::api::CrossfaderSide{255}; }),
        "deck pane 3: crossfader side 255 is not 0, 1 or 2"},
       {"fewer flag pairs than deck panes",
        oneWindow([](OneWindowLayout& m) { m.playerFlags.pop_back(); }),

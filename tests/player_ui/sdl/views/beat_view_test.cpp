@@ -145,9 +145,9 @@ class BeatViewTest : public testing::Test {
       test::writeAudioFile(file, *audio, test::AudioFileType::wavFloat);
       EXPECT_TRUE(session->load(deck, file, options));
     }
-    EXPECT_TRUE(session->send(core::api::CrossfaderAssignCommand{deck, side}));
+    EXPECT_TRUE(session->send(core::api::CrossfaderAssignCommand{deck, core::api::CrossfaderSide{side}}));
     EXPECT_TRUE(session->waitForDeck(
-        deck, [&](const DeckStatus& s) { return s.crossfaderAssign == side; }));
+        deck, [&](const DeckStatus& s) { return s.crossfaderAssign == core::api::CrossfaderSide{side}; }));
     return deck;
   }
 

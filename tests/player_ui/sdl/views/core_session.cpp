@@ -122,8 +122,8 @@ player_ui::sdl::BeatSides CoreSession::beatSides() {
   player_ui::sdl::BeatSides sides;
   for (std::size_t i = 0; i < decks.size(); ++i) {
     const DeckStatus status = deckStatus(decks[i]);
-    if (status.crossfaderAssign != 1 && status.crossfaderAssign != 2) continue;
-    auto& lane = status.crossfaderAssign == 1 ? sides.sideA : sides.sideB;
+    if (status.crossfaderAssign != core::api::CrossfaderSide::a && status.crossfaderAssign != core::api::CrossfaderSide::b) continue;
+    auto& lane = status.crossfaderAssign == core::api::CrossfaderSide::a ? sides.sideA : sides.sideB;
     if (lane) continue;
     lane =
         player_ui::sdl::BeatSide{static_cast<std::int32_t>(i + 1), status, core_->peaks(decks[i])};

@@ -138,13 +138,27 @@ void DeckRig::load(const std::filesystem::path& file, std::int64_t trackId,
     ADD_FAILURE() << loaded.error();
     return;
   }
-  view->setTrackId(trackId);
+  trackIds_[loaded->sourceSerial] = trackId;
   view->setTrackInfo("The Test Tones", file.stem().string());
   const bool decoded = frameUntil([](const DeckStatus& s) {
     return s.loaded && (!s.inMemory || s.loadProgress >= 1.0f);
   });
   EXPECT_TRUE(decoded) << "the deck never had the whole track";
   if (const auto peaks = core_->peaks(deck)) view->setPeaks(overview(*peaks));
+}
+
+void DeckRig::handOver(const std::filesystem::path& file, std::int64_t trackId) {
+  auto loaded = core_->loadTrack(deck, file, {});
+  if (!loaded) {
+    ADD_FAILURE() << loaded.error();
+    return;
+  }
+  trackIds_[loaded->sourceSerial] = trackId;
+}
+
+std::int64_t DeckRig::trackIdOf(std::uint64_t sourceSerial) const {
+  const auto found = trackIds_.find(sourceSerial);
+  return found != trackIds_.end() ? found->second : 0;
 }
 
 void DeckRig::forward() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -53,10 +54,15 @@ class DeckRig {
   DeckRig(const DeckRig&) = delete;
   DeckRig& operator=(const DeckRig&) = delete;
 
-  // Loads the file as the loading code does (the core, then the view's track id, info and peaks)
-  // and waits until the deck has it and, for a memory track, until it is wholly decoded.
+  // Loads the file as the loading code does (the core, then the view's info and peaks, the track
+  // id kept under the source's serial) and waits until the deck has it and, for a memory track,
+  // until it is wholly decoded.
   void load(const std::filesystem::path& file, std::int64_t trackId = 0,
             const core::api::LoadOptions& options = {});
+  // Only the core's load, without waiting for the deck to take it.
+  void handOver(const std::filesystem::path& file, std::int64_t trackId);
+  // The track id given with the load of the source; 0 for a serial no load gave.
+  std::int64_t trackIdOf(std::uint64_t sourceSerial) const;
 
   // Pumped: one audio period, after what the view wrote went into the core's ring.
   void pump(int periods = 1);
@@ -91,6 +97,7 @@ class DeckRig {
   std::unique_ptr<core::runtime::RuntimeCore> core_;
   core::api::CommandRing tap_;  // the view's ring while pumped
   std::vector<core::api::EngineCommand> sent_;
+  std::map<std::uint64_t, std::int64_t> trackIds_;  // by source serial
 };
 
 // The view's widgets, in the order it hands them out.

@@ -1,6 +1,6 @@
 // The CUE button against the real core: which track a cue point set on the deck is stored for
 // when a load comes close to the press (pumped, so the order of press, load and audio callbacks
-// is exact).
+// is exact). The view names the track by the serial of the source the deck's status shows.
 
 #include "player_ui/sdl/views/deck_view.h"
 
@@ -24,6 +24,15 @@ using Stored = std::vector<std::pair<std::int64_t, double>>;
 
 void pressCue(DeckRig& rig) { key(*rig.view, DeckAction::Cue, true); }
 void releaseCue(DeckRig& rig) { key(*rig.view, DeckAction::Cue, false); }
+
+// Library track 11 stands at 5 s, and the CUE press goes out in the view's tick: the engine has
+// not taken it yet.
+void sendCueAtFive(DeckRig& rig) {
+  rig.load(test::testTrack(60), 11);
+  rig.standAt(5);
+  pressCue(rig);
+  rig.view->tick();
+}
 
 TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
   struct Case {
@@ -58,26 +67,30 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
          rig.frame();
        },
        {{22, 3.0}}},
-      // The engine set the first track's cue point; the next status may already carry the new
-      // track's under the raised count, so the change is not stored for either.
-      {"on a track replaced after the engine took the press",
+      // The press and the load in one frame: the engine set the first track's cue point, and the
+      // view's next status still names that track's source, under the raised count.
+      {"in the frame of a load, taken before the load",
        [](DeckRig& rig) {
-         rig.load(test::testTrack(60), 11);
-         rig.standAt(5);
-         pressCue(rig);
-         rig.view->tick();
+         sendCueAtFive(rig);
          rig.pump();
          rig.load(test::testTrack(30), 22);
+       },
+       {{11, 5.0}}},
+      // The engine adopted the new track before the view looked: the raised count comes with the
+      // new source, whose cue point is not the one set, so nothing is stored for either track.
+      {"on a track the deck took before the view saw the press",
+       [](DeckRig& rig) {
+         sendCueAtFive(rig);
+         rig.pump();
+         rig.handOver(test::testTrack(30), 22);
+         rig.pump();
        },
        {}},
       // The engine adopts the new track first; the press finds it on its cue point and plays
       // from there while held, setting nothing.
       {"on a track replaced before the engine took the press",
        [](DeckRig& rig) {
-         rig.load(test::testTrack(60), 11);
-         rig.standAt(5);
-         pressCue(rig);
-         rig.view->tick();
+         sendCueAtFive(rig);
          rig.load(test::testTrack(30), 22);
          EXPECT_TRUE(rig.status().playing) << "the held cue plays the new track";
          releaseCue(rig);
@@ -91,7 +104,9 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
     SCOPED_TRACE(c.name);
     DeckRig rig;
     Stored stored;
-    rig.view->cueChangedAction = [&](std::int64_t id, double seconds) { stored.emplace_back(id, seconds); };
+    rig.view->cueChangedAction = [&](std::uint64_t serial, double seconds) {
+      stored.emplace_back(rig.trackIdOf(serial), seconds);
+    };
     c.play(rig);
     for (int i = 0; i < 5; ++i) rig.frame();
     EXPECT_EQ(stored, c.stored);
@@ -101,7 +116,9 @@ TEST(DeckViewCue, ACuePointIsStoredForTheTrackItWasSetOn) {
 TEST(DeckViewCue, ALoadMovesTheCuePointWithoutStoringIt) {
   DeckRig rig;
   Stored stored;
-  rig.view->cueChangedAction = [&](std::int64_t id, double seconds) { stored.emplace_back(id, seconds); };
+  rig.view->cueChangedAction = [&](std::uint64_t serial, double seconds) {
+    stored.emplace_back(rig.trackIdOf(serial), seconds);
+  };
   rig.load(test::testTrack(60), 11, {.cueSeconds = 7.5});
   for (int i = 0; i < 3; ++i) rig.frame();
   EXPECT_EQ(rig.status().cue, 7.5);

@@ -302,37 +302,43 @@ TEST(DeckViewDisplay, AMessageShowsOverTheDisplayUntilItIsTapped) {
 
 // ---- loading ------------------------------------------------------------------------------------
 
-TEST(DeckViewLoad, LoadRequestsWhilePlayingAreDropped) {
+// The view only asks; the application takes the request once per frame and refuses a playing
+// deck itself, with a notice.
+TEST(DeckViewLoad, TheButtonTheKeyAndAControllerAskForALoad) {
   DeckRig rig;
-  int loads = 0;
   auto& load = test::widgetAs<TextButton>(*rig.view, Part::load);
-  rig.frame();
-  EXPECT_FALSE(load.enabled) << "nothing to load with";
-  rig.view->loadAction = [&] { ++loads; };
+  TestController controller;
+  const auto controllerLoad = [&] {
+    controller.press(pad::load);
+    controller.release(pad::load);
+    controller.handTo(*rig.view);
+  };
   rig.frame();
   EXPECT_TRUE(load.enabled);
-  test::tap(load);
+  EXPECT_FALSE(rig.view->takeLoadRequest()) << "nothing asked yet";
+  tap(load);
   rig.frame();
-  EXPECT_EQ(loads, 1);
+  EXPECT_TRUE(rig.view->takeLoadRequest());
+  EXPECT_FALSE(rig.view->takeLoadRequest()) << "a request is taken once";
   key(*rig.view, DeckAction::Load);
-  rig.frame();
-  EXPECT_EQ(loads, 2);
+  EXPECT_TRUE(rig.view->takeLoadRequest());
+  controllerLoad();
+  EXPECT_TRUE(rig.view->takeLoadRequest()) << "the press; its release asks nothing";
+  EXPECT_FALSE(rig.view->takeLoadRequest());
 
   rig.load(test::testTrack(60));
   key(*rig.view, DeckAction::PlayPause);
   rig.frame();
   rig.frame();
-  EXPECT_FALSE(load.enabled);
-  TestController controller;
-  controller.press(pad::load);
-  controller.handTo(*rig.view);
+  ASSERT_TRUE(rig.status().playing);
+  EXPECT_FALSE(load.enabled) << "a playing deck takes no track";
+  tap(load);
+  rig.frame();
+  EXPECT_FALSE(rig.view->takeLoadRequest());
   key(*rig.view, DeckAction::Load);
-  rig.frame();
-  key(*rig.view, DeckAction::PlayPause);  // the request does not wait for the pause
-  rig.frame();
-  rig.frame();
-  EXPECT_FALSE(rig.status().playing);
-  EXPECT_EQ(loads, 2);
+  EXPECT_TRUE(rig.view->takeLoadRequest());
+  controllerLoad();
+  EXPECT_TRUE(rig.view->takeLoadRequest());
 }
 
 }  // namespace

@@ -79,16 +79,16 @@ core::api::LibraryStatus TestLibrary::waitIdle() {
   return status;
 }
 
-std::int64_t TestLibrary::idOf(const std::filesystem::path& file) {
+core::api::TrackId TestLibrary::idOf(const std::filesystem::path& file) {
   core::api::LibraryQuery all;
   all.limit = 100000;
   const auto tracks = service_->query(all);
   EXPECT_TRUE(tracks) << tracks.error();
-  if (!tracks) return 0;
+  if (!tracks) return core::api::TrackId::none;
   const auto wanted = std::filesystem::weakly_canonical(file);
   for (const auto& track : *tracks)
     if (track.path == wanted) return track.id;
-  return 0;
+  return core::api::TrackId::none;
 }
 
 void TestLibrary::answerWith(const std::filesystem::path& path) {

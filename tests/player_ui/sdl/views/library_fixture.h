@@ -65,7 +65,7 @@ class TestLibrary {
   // Every change, scan and analysis finished.
   core::api::LibraryStatus waitIdle();
   // The id of the track stored for the file, 0 when none.
-  std::int64_t idOf(const std::filesystem::path& file);
+  core::api::TrackId idOf(const std::filesystem::path& file);
 
   // The stand-in dialog answers every request with the path (or cancels) and records its
   // arguments.

@@ -71,7 +71,7 @@ class ViewsScreenshots : public AppWindowTest, public test::TestLibrary {
     waitIdle();
     const auto playlists = service_->list();
     ASSERT_TRUE(playlists && !playlists->empty());
-    std::vector<std::int64_t> entries;
+    std::vector<core::api::TrackId> entries;
     for (const std::size_t i : {2, 0, 3, 4, 5, 7}) entries.push_back(idOf(paths_[i]));
     service_->add(playlists->front().id, entries);
     waitIdle();

@@ -102,7 +102,7 @@ class LibraryViewTest : public LibraryFixture {
   }
 
   std::vector<std::filesystem::path> paths_;
-  std::vector<std::int64_t> loaded_;
+  std::vector<core::api::TrackId> loaded_;
   std::set<std::filesystem::path> inUse_;
   Rect area_ = fullArea;
   std::unique_ptr<LibraryView> view_;

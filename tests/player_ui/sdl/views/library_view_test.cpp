@@ -119,7 +119,7 @@ TEST_F(LibraryViewTest, OnlyALibraryChangeKeepsTheOffsetAndTheSelection) {
 }
 
 TEST_F(LibraryViewTest, TheSelectionFollowsItsTrackWhenTheRowsReorder) {
-  const std::int64_t dunePilots = idOf(paths_[3]);
+  const core::api::TrackId dunePilots = idOf(paths_[3]);
   tapRow(*rowOf("Dune Pilots"));
   ASSERT_EQ(view_->list.selection, 3u);
 
@@ -134,7 +134,7 @@ TEST_F(LibraryViewTest, TheSelectionFollowsItsTrackWhenTheRowsReorder) {
   EXPECT_EQ(view_->list.selection, 2u);
   EXPECT_EQ(selectedArtist(), "Dune Pilots");
   key(EditCommand::Enter);
-  EXPECT_EQ(loaded_, std::vector<std::int64_t>{dunePilots});
+  EXPECT_EQ(loaded_, std::vector<core::api::TrackId>{dunePilots});
 
   // A track that leaves the rows takes the selection with it.
   std::filesystem::remove(paths_[3]);
@@ -412,7 +412,7 @@ TEST_F(LibraryViewTest, EnterAndADoubleTapLoadTheSelectedTrack) {
   clock_.advance(milliseconds(300));
   tap(view_->list, centreOf(*cell));
   frame();
-  EXPECT_EQ(loaded_, (std::vector<std::int64_t>{idOf(paths_[1]), idOf(paths_[4])}));
+  EXPECT_EQ(loaded_, (std::vector<core::api::TrackId>{idOf(paths_[1]), idOf(paths_[4])}));
 }
 
 // Drag-scrolled and flung, the list is tapped while it still moves and just after it stopped:
@@ -448,7 +448,7 @@ TEST_F(LibraryViewTest, ATapAfterAFlingSelectsAndLoadsTheRowUnderThePointer) {
     const std::optional<std::uint64_t> row = list.rowAt(at);
     ASSERT_TRUE(row);
     const std::string under = list.rows[*row].artist;
-    const std::int64_t track = list.rows[*row].id;
+    const core::api::TrackId track = list.rows[*row].id;
     const float offset = list.offset;
     tap(list, at);
     clock_.advance(milliseconds(20));
@@ -456,7 +456,7 @@ TEST_F(LibraryViewTest, ATapAfterAFlingSelectsAndLoadsTheRowUnderThePointer) {
     EXPECT_FLOAT_EQ(list.offset, offset) << "the list moved under the tap";
     EXPECT_EQ(selectedArtist(), under);
     key(EditCommand::Enter);
-    EXPECT_EQ(loaded_, std::vector<std::int64_t>{track});
+    EXPECT_EQ(loaded_, std::vector<core::api::TrackId>{track});
   }
 }
 
@@ -470,16 +470,16 @@ class AdjustedLibrary final : public core::api::Library {
     return real_.addFolder(folder);
   }
   void rescan() override { real_.rescan(); }
-  void updateTags(std::int64_t id, core::api::LibraryTagChange change) override {
+  void updateTags(core::api::TrackId id, core::api::LibraryTagChange change) override {
     real_.updateTags(id, std::move(change));
   }
-  void setCuePoint(std::int64_t id, std::optional<double> seconds) override {
+  void setCuePoint(core::api::TrackId id, std::optional<double> seconds) override {
     real_.setCuePoint(id, seconds);
   }
-  void analyze(std::int64_t id) override { real_.analyze(id); }
+  void analyze(core::api::TrackId id) override { real_.analyze(id); }
   void analyzeAll() override { real_.analyzeAll(); }
-  void rescanTrack(std::int64_t id) override { real_.rescanTrack(id); }
-  std::vector<std::uint8_t> waveform(std::int64_t id) override { return real_.waveform(id); }
+  void rescanTrack(core::api::TrackId id) override { real_.rescanTrack(id); }
+  std::vector<std::uint8_t> waveform(core::api::TrackId id) override { return real_.waveform(id); }
   void removeMissing() override { real_.removeMissing(); }
   core::api::Playlists& playlists() override { return real_.playlists(); }
   std::vector<std::filesystem::path> folders() override { return real_.folders(); }
@@ -492,7 +492,7 @@ class AdjustedLibrary final : public core::api::Library {
     if (queryFailure) return std::unexpected(*queryFailure);
     return real_.query(query);
   }
-  std::optional<LibraryTrack> track(std::int64_t id) override { return real_.track(id); }
+  std::optional<LibraryTrack> track(core::api::TrackId id) override { return real_.track(id); }
 
   std::function<void(LibraryStatus&)> adjust;
   std::optional<std::string> queryFailure;

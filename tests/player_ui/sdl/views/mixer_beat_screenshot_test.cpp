@@ -55,12 +55,12 @@ class ViewsScreenshot : public test::FontWindowTest {
         test::AudioFileType::wav);
     const DeckId deck = session->addDeck();
     ASSERT_TRUE(session->load(deck, file));
-    ASSERT_TRUE(session->send(core::api::CrossfaderAssignCommand{deck, side}));
+    ASSERT_TRUE(session->send(core::api::CrossfaderAssignCommand{deck, core::api::CrossfaderSide{side}}));
     ASSERT_TRUE(session->send(core::api::PitchCommand{deck, pitch}));
     ASSERT_TRUE(session->send(core::api::SeekCommand{deck, 8 + 0.1 * side}));
     ASSERT_TRUE(session->send(core::api::PlayCommand{deck}));
     ASSERT_TRUE(session->waitForDeck(deck, [&](const DeckStatus& s) {
-      return s.playing && s.crossfaderAssign == side && s.position > 8;
+      return s.playing && s.crossfaderAssign == core::api::CrossfaderSide{side} && s.position > 8;
     }));
   }
 

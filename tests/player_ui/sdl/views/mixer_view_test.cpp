@@ -31,13 +31,13 @@
 
 namespace zel::core::api {
 void PrintTo(const CrossfaderAssignCommand& c, std::ostream* out) {
-  *out << "assign{deck " << toNumber(c.deck) << ", side " << int{c.side} << "}";
+  *out << "assign{deck " << toNumber(c.deck) << ", side " << int{toNumber(c.side)} << "}";
 }
 void PrintTo(const CrossfaderCommand& c, std::ostream* out) {
   *out << "crossfader{" << c.position << "}";
 }
 void PrintTo(const CrossfaderModeCommand& c, std::ostream* out) {
-  *out << "mode{" << int{c.mode} << "}";
+  *out << "mode{" << int{toNumber(c.mode)} << "}";
 }
 }  // namespace zel::core::api
 
@@ -361,20 +361,20 @@ TEST_F(MixerViewTest, HoldingASideSendsItsModeUntilLetGoAndTheEngineLightsIt) {
       driver->press(centreOf(button.rect));
       driver->frame();
     });
-    EXPECT_EQ(pressed, (Commands{CrossfaderModeCommand{c.mode}}));
+    EXPECT_EQ(pressed, (Commands{CrossfaderModeCommand{core::api::CrossfaderMode{c.mode}}}));
     EXPECT_TRUE(button.pressed);
     EXPECT_FALSE(button.highlighted) << "before the engine has taken the mode";
     EXPECT_TRUE(framesUntil([&] { return button.highlighted; }));
-    EXPECT_EQ(mixer().crossfaderMode, c.mode);
+    EXPECT_EQ(mixer().crossfaderMode, core::api::CrossfaderMode{c.mode});
     EXPECT_FALSE(other.highlighted);
     // Let go anywhere: the hold ends.
     const Commands released = session->written([&] {
       driver->release({kArea.w - 1, kArea.h - 1});
       driver->frame();
     });
-    EXPECT_EQ(released, (Commands{CrossfaderModeCommand{0}}));
+    EXPECT_EQ(released, (Commands{CrossfaderModeCommand{core::api::CrossfaderMode::follow}}));
     EXPECT_TRUE(framesUntil([&] { return !button.highlighted; }));
-    EXPECT_EQ(mixer().crossfaderMode, 0);
+    EXPECT_EQ(mixer().crossfaderMode, core::api::CrossfaderMode::follow);
   }
 }
 
@@ -390,14 +390,14 @@ TEST_F(MixerViewTest, AHoldPressedAgainWithinAFrameStaysHeld) {
     driver->press(at);
     driver->frame();
   });
-  EXPECT_EQ(pressed, (Commands{CrossfaderModeCommand{1}}));
+  EXPECT_EQ(pressed, (Commands{CrossfaderModeCommand{core::api::CrossfaderMode::holdA}}));
   EXPECT_TRUE(framesUntil([&] { return view->holdAButton.highlighted; }));
-  EXPECT_EQ(mixer().crossfaderMode, 1);
+  EXPECT_EQ(mixer().crossfaderMode, core::api::CrossfaderMode::holdA);
   const Commands released = session->written([&] {
     driver->release(at);
     driver->frame();
   });
-  EXPECT_EQ(released, (Commands{CrossfaderModeCommand{0}}));
+  EXPECT_EQ(released, (Commands{CrossfaderModeCommand{core::api::CrossfaderMode::follow}}));
 }
 
 // ---- The sides ----
@@ -434,14 +434,14 @@ TEST_F(MixerViewTest, ChoosingASideMovesEveryOtherDeckOffItFirst) {
   makeView();
   const auto sidesAre = [&](const std::vector<std::uint8_t>& sides) {
     for (std::size_t i = 0; i < sides.size(); ++i)
-      if (session->deckStatus(session->decks[i]).crossfaderAssign != sides[i]) return false;
+      if (toNumber(session->deckStatus(session->decks[i]).crossfaderAssign) != sides[i]) return false;
     return true;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // As the layout code would set them.
     for (std::size_t i = 0; i < c.sides.size(); ++i)
-      ASSERT_TRUE(session->send(CrossfaderAssignCommand{session->decks[i], c.sides[i]}));
+      ASSERT_TRUE(session->send(CrossfaderAssignCommand{session->decks[i], core::api::CrossfaderSide{c.sides[i]}}));
     ASSERT_TRUE(session->settle());
     ASSERT_TRUE(sidesAre(c.sides));
     driver->frame();
@@ -461,7 +461,7 @@ TEST_F(MixerViewTest, ChoosingASideMovesEveryOtherDeckOffItFirst) {
     Commands expected;
     for (const auto& [number, side] : c.sent)
       expected.push_back(
-          CrossfaderAssignCommand{session->decks[static_cast<std::size_t>(number - 1)], side});
+          CrossfaderAssignCommand{session->decks[static_cast<std::size_t>(number - 1)], core::api::CrossfaderSide{side}});
     EXPECT_EQ(sent, expected);
     EXPECT_FALSE(dropDown.open);
     ASSERT_TRUE(session->settle());
@@ -550,13 +550,13 @@ TEST_F(MixerViewTest, AFullRingKeepsSidesAndModesInOrderAndSendsOnlyTheLatestCro
   // Room for one: the oldest waiting command.
   session->drop(1);
   sent = session->written([&] { driver->frame(); });
-  EXPECT_EQ(sent, (Commands{CrossfaderAssignCommand{session->decks[1], 1}}));
+  EXPECT_EQ(sent, (Commands{CrossfaderAssignCommand{session->decks[1], core::api::CrossfaderSide::a}}));
   // Room for more: the rest in order, then the crossfader where it stands now.
   session->drop(10);
   sent = session->written([&] { driver->frame(); });
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(sent[0], EngineCommand{CrossfaderModeCommand{2}});
-  EXPECT_EQ(sent[1], EngineCommand{CrossfaderModeCommand{0}});
+  EXPECT_EQ(sent[0], EngineCommand{CrossfaderModeCommand{core::api::CrossfaderMode::holdB}});
+  EXPECT_EQ(sent[1], EngineCommand{CrossfaderModeCommand{core::api::CrossfaderMode::follow}});
   EXPECT_EQ(positionsOf({sent[2]}), std::vector<float>{view->sentCrossfader});
   EXPECT_NEAR(view->sentCrossfader, 0.8f, 1e-5f);
   EXPECT_TRUE(session->written([&] { driver->frame(); }).empty());
@@ -564,9 +564,9 @@ TEST_F(MixerViewTest, AFullRingKeepsSidesAndModesInOrderAndSendsOnlyTheLatestCro
 
   EXPECT_TRUE(framesUntil([&] {
     return mixer().crossfader == view->sentCrossfader &&
-           session->deckStatus(session->decks[1]).crossfaderAssign == 1;
+           session->deckStatus(session->decks[1]).crossfaderAssign == core::api::CrossfaderSide::a;
   }));
-  EXPECT_EQ(mixer().crossfaderMode, 0);
+  EXPECT_EQ(mixer().crossfaderMode, core::api::CrossfaderMode::follow);
   driver->frame();
   EXPECT_EQ(view->sideADropDown.selected, 2u);
 }

@@ -57,7 +57,7 @@ class PlaylistViewTest : public test::LibraryFixture {
   }
 
   // A playlist with these tracks, made through the library and waited for.
-  std::int64_t makePlaylist(const std::string& name, std::vector<std::int64_t> tracks = {}) {
+  std::int64_t makePlaylist(const std::string& name, std::vector<core::api::TrackId> tracks = {}) {
     service_->create(name);
     waitIdle();
     const std::int64_t id = idOfPlaylist(name);
@@ -81,8 +81,8 @@ class PlaylistViewTest : public test::LibraryFixture {
     return 0;
   }
 
-  std::vector<std::int64_t> storedEntries(std::int64_t playlist) {
-    std::vector<std::int64_t> ids;
+  std::vector<core::api::TrackId> storedEntries(std::int64_t playlist) {
+    std::vector<core::api::TrackId> ids;
     auto tracks = service_->tracks(playlist);
     EXPECT_TRUE(tracks) << tracks.error();
     if (tracks)
@@ -90,8 +90,8 @@ class PlaylistViewTest : public test::LibraryFixture {
     return ids;
   }
 
-  std::vector<std::int64_t> shownEntries() const {
-    std::vector<std::int64_t> ids;
+  std::vector<core::api::TrackId> shownEntries() const {
+    std::vector<core::api::TrackId> ids;
     for (const LibraryTrack& track : view_->list.rows) ids.push_back(track.id);
     return ids;
   }
@@ -102,8 +102,8 @@ class PlaylistViewTest : public test::LibraryFixture {
   }
 
   std::vector<std::filesystem::path> paths_;
-  std::vector<std::int64_t> ids_;
-  std::vector<std::int64_t> loaded_;
+  std::vector<core::api::TrackId> ids_;
+  std::vector<core::api::TrackId> loaded_;
   Rect area_{0, 0, 560, 640};
   std::unique_ptr<PlaylistView> view_;
 };
@@ -234,7 +234,7 @@ TEST_F(PlaylistViewTest, DeleteIsArmedForThreeSecondsAndOnlyForThePlaylistShown)
 TEST_F(PlaylistViewTest, EntriesMoveAndGoAwayOnlyWhereThereIsRoom) {
   const std::int64_t set = makePlaylist("Set", {ids_[0], ids_[1], ids_[2]});
   frame();
-  const std::vector<std::int64_t> start{ids_[0], ids_[1], ids_[2]};
+  const std::vector<core::api::TrackId> start{ids_[0], ids_[1], ids_[2]};
   ASSERT_EQ(shownEntries(), start);
 
   struct Case {
@@ -266,7 +266,7 @@ TEST_F(PlaylistViewTest, EntriesMoveAndGoAwayOnlyWhereThereIsRoom) {
   // waits shows the stored state of that moment.
   struct Step {
     TextButton* button;
-    std::vector<std::int64_t> entries;
+    std::vector<core::api::TrackId> entries;
     std::optional<std::uint64_t> selection;
   };
   const std::vector<Step> steps = {
@@ -406,7 +406,7 @@ TEST_F(PlaylistViewTest, AnImportSwitchesToTheImportedPlaylistAndSumsItUp) {
   waitIdle();
   frame();
   EXPECT_EQ(view_->nameField.text, "Set");
-  EXPECT_EQ(shownEntries(), (std::vector<std::int64_t>{ids_[0], ids_[2]}));
+  EXPECT_EQ(shownEntries(), (std::vector<core::api::TrackId>{ids_[0], ids_[2]}));
   EXPECT_EQ(view_->statusText, "2 tracks - imported Set: 2 tracks, 1 not found");
 
   // Until an error takes its place.
@@ -452,7 +452,7 @@ TEST_F(PlaylistViewTest, ThePendingJobsShowAsSaving) {
 }
 
 TEST_F(PlaylistViewTest, TheWheelScrollsOnlyOverTheList) {
-  makePlaylist("Long", std::vector<std::int64_t>(30, ids_[1]));
+  makePlaylist("Long", std::vector<core::api::TrackId>(30, ids_[1]));
   frame();
   ASSERT_GT(view_->list.maxOffset(), 80);
   for (TextButton* button : {&view_->newButton, &view_->upButton, &view_->previousButton}) {
@@ -480,7 +480,7 @@ TEST_F(PlaylistViewTest, EnterAndADoubleTapLoadAnEntryAndTypingGoesNowhere) {
   clock_.advance(milliseconds(200));
   tap(view_->list, row0);
   frame();
-  EXPECT_EQ(loaded_, (std::vector<std::int64_t>{ids_[1], ids_[2]}));
+  EXPECT_EQ(loaded_, (std::vector<core::api::TrackId>{ids_[1], ids_[2]}));
 }
 
 TEST_F(PlaylistViewTest, AddingATrackNeedsAPlaylist) {
@@ -495,7 +495,7 @@ TEST_F(PlaylistViewTest, AddingATrackNeedsAPlaylist) {
   waitIdle();
   frame();
   EXPECT_EQ(view_->statusText, "2 tracks");
-  EXPECT_EQ(shownEntries(), (std::vector<std::int64_t>{ids_[0], ids_[2]}));
+  EXPECT_EQ(shownEntries(), (std::vector<core::api::TrackId>{ids_[0], ids_[2]}));
 }
 
 // The library's disk refuses every new playlist: a trigger put into the database file from

@@ -64,7 +64,7 @@ class TrackListView : public View {
     std::int64_t id = 1;
     for (const Row& row : table) {
       core::api::LibraryTrack track;
-      track.id = id++;
+      track.id = core::api::TrackId{id++};
       track.path = std::string("/music/") + row.title + ".flac";
       track.artist = row.artist;
       track.title = row.title;

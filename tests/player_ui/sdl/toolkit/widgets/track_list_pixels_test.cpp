@@ -36,7 +36,7 @@ LibraryTrack track(std::int64_t id, std::string artist, std::string title, std::
                    std::int64_t year, std::optional<double> bpm, double seconds,
                    bool missing = false) {
   LibraryTrack t;
-  t.id = id;
+  t.id = core::api::TrackId{id};
   t.path = "/music/" + std::to_string(id) + ".flac";
   t.artist = std::move(artist);
   t.title = std::move(title);

@@ -33,9 +33,10 @@ using test::RecordingCanvas;
 std::vector<LibraryTrack> tracksFrom(std::int64_t firstId, std::size_t count) {
   std::vector<LibraryTrack> tracks(count);
   for (std::size_t i = 0; i < count; ++i) {
-    tracks[i].id = firstId + static_cast<std::int64_t>(i);
-    tracks[i].artist = "Artist " + std::to_string(tracks[i].id);
-    tracks[i].title = "Title " + std::to_string(tracks[i].id);
+    const std::int64_t id = firstId + static_cast<std::int64_t>(i);
+    tracks[i].id = core::api::TrackId{id};
+    tracks[i].artist = "Artist " + std::to_string(id);
+    tracks[i].title = "Title " + std::to_string(id);
     tracks[i].duration = 200;
   }
   return tracks;
@@ -213,7 +214,7 @@ TEST_F(TrackListTest, ATapSelectsTheTrackUnderItsPress) {
     const float pressY = c.nearLowerEdge ? 40 * std::ceil((offset + 200) / 40) - offset - 3 : 200;
     const std::optional<std::uint64_t> under = list.rowAt({200, pressY});
     ASSERT_TRUE(under);
-    const std::int64_t pressed = list.rows[*under].id;
+    const core::api::TrackId pressed = list.rows[*under].id;
     list.press({200, pressY});
     if (c.meanwhile) c.meanwhile();
     list.release({200, pressY + c.slip});
@@ -275,7 +276,7 @@ TEST_F(TrackListTest, ADoubleTapNeverLoadsAnotherTrack) {
     ASSERT_EQ(row.has_value(), c.loaded.has_value()) << c.name;
     if (!row) continue;
     ASSERT_LT(*row, list.rows.size()) << c.name;
-    EXPECT_EQ(list.rows[*row].id, *c.loaded) << c.name;
+    EXPECT_EQ(list.rows[*row].id, core::api::TrackId{*c.loaded}) << c.name;
   }
 }
 
@@ -303,7 +304,7 @@ TEST_F(TrackListTest, ReplaceRowOnlyForAnExistingRow) {
   list.replaceRow(50, edited);
   list.replaceRow(std::numeric_limits<std::uint64_t>::max(), edited);
   EXPECT_EQ(list.rows.size(), 50u);
-  EXPECT_EQ(list.rows[49].id, 149);
+  EXPECT_EQ(list.rows[49].id, core::api::TrackId{149});
 }
 
 TEST_F(TrackListTest, SetRowsKeepsOrResetsThePlace) {
