@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
-#include "player_ui/sdl/toolkit/draw/face_cache.h"
-#include "player_ui/sdl/toolkit/draw/frame_recorder.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/face_cache.h"
+#include "player_ui/sdl/toolkit/render/frame_recorder.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/text/font_set.h"
 
 namespace zel::bench {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/logo/logo_cache.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/text/font_set.h"
 #include "tests/support/sdl_test_window.h"
 

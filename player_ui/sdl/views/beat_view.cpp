@@ -25,14 +25,6 @@ constexpr float barLength = 1.5f;  // along the time axis; the half unit left ke
 constexpr float lineWidth = 2;     // of the now-line and the cue line
 constexpr double slowestRate = 0.01;
 
-constexpr Color laneBackground = rgba(0, 0, 0);
-constexpr Color nowLineColour = rgba(255, 255, 255);
-constexpr Color cueLineColour = rgba(255, 165, 0);
-
-// Low, mid and high, in drawing order: still to come, and already played (dimmer).
-constexpr Color comingColours[3] = {rgba(235, 45, 40), rgba(60, 205, 70), rgba(70, 130, 255)};
-constexpr Color playedColours[3] = {rgba(120, 30, 28), rgba(35, 105, 40), rgba(40, 70, 135)};
-
 // A rectangle along the lane's time axis: from `along` for `length`, across it from `across` for
 // `breadth`; the axis runs down the lane when vertical, else to the right.
 Rect onAxis(const Rect& inner, bool vertical, float along, float length, float across,
@@ -126,13 +118,14 @@ void BeatView::draw(Canvas& canvas) {
 void BeatView::drawSide(Canvas& canvas, const Rect& lane, std::string_view letter,
                         const std::optional<BeatSide>& side) {
   if (lane.w <= 2 * laneInset || lane.h <= 2 * laneInset) return;
-  drawPanel(canvas, lane, laneBackground, laneRadius);
+  drawPanel(canvas, lane, fixedColors.displayBackground, laneRadius);
   const Rect inner{lane.x + laneInset, lane.y + laneInset, std::max(lane.w - 2 * laneInset, 0.0f),
                    std::max(lane.h - 2 * laneInset, 0.0f)};
   if (side && side->status.loaded && side->peaks) drawTrack(canvas, inner, *side);
   const float g = vertical ? inner.h : inner.w;
   const float f = vertical ? inner.w : inner.h;
-  canvas.fillRect(onAxis(inner, vertical, g / 2 - lineWidth / 2, lineWidth, 0, f), nowLineColour);
+  canvas.fillRect(onAxis(inner, vertical, g / 2 - lineWidth / 2, lineWidth, 0, f),
+                  fixedColors.positionLine);
   drawLabel(canvas, lane, inner, letter, side);
 }
 
@@ -161,7 +154,7 @@ void BeatView::drawTrack(Canvas& canvas, const Rect& inner, const BeatSide& side
     const double end = std::min(std::max(start + 1, next), entryCount);
     const core::api::BandPeaks b =
         largestPeaks(peaks, static_cast<std::size_t>(start), static_cast<std::size_t>(end));
-    const Color* colours = p < n ? playedColours : comingColours;
+    const Color* colours = p < n ? fixedColors.beatsPlayed : fixedColors.beatsComing;
     const std::uint8_t bands[3] = {b.low, b.mid, b.high};
     for (int band = 0; band < 3; ++band) {
       if (bands[band] == 0) continue;
@@ -174,7 +167,7 @@ void BeatView::drawTrack(Canvas& canvas, const Rect& inner, const BeatSide& side
   const double c = (side.status.cue - position) / rate / secondsPerUnit + n;
   if (c >= 0 && c <= g)
     canvas.fillRect(onAxis(inner, vertical, static_cast<float>(c) - lineWidth / 2, lineWidth, 0, f),
-                    cueLineColour);
+                    fixedColors.beatCueLine);
 }
 
 void BeatView::drawLabel(Canvas& canvas, const Rect& lane, const Rect& inner,

@@ -38,12 +38,6 @@ constexpr double cueNearSeconds = 0.02;  // the deck stands on its cue point
 constexpr double turnSeconds = 1.8;      // one full turn of a jog wheel moves this much track
 constexpr double scratchSmoothingSeconds = 0.03;
 
-constexpr Color cueFace = rgba(225, 40, 40);
-constexpr Color cueText = rgba(250, 250, 250);
-constexpr Color black = rgba(0, 0, 0);
-constexpr Color amber = rgba(255, 225, 0);
-constexpr Color playingGreen = rgba(40, 215, 70);
-constexpr Color stoppedRed = rgba(225, 40, 40);
 constexpr float panelRadius = 6;
 // A state label too wide for its field shrinks in the fonts' steps of text scale, never below the
 // smallest share of the view's scale.
@@ -104,8 +98,8 @@ DeckView::DeckView(core::api::DeckId deck, core::api::CommandRing& ring,
   lastCueRevision_ = status.cueRevision;
   lastSourceSerial_ = status.sourceSerial;
   loadButton_.setEnabled(false);
-  cueButton_.face = cueFace;
-  cueButton_.textColor = cueText;
+  cueButton_.face = fixedColors.cueFace;
+  cueButton_.textColor = fixedColors.cueText;
   headphoneButton_.hasLamp = true;
   playButton_.playing = status.playing;
   volumeFader_.setValue(status.volume);
@@ -583,7 +577,7 @@ void DeckView::drawState(Canvas& canvas) {
       canvas.setTextScale(std::max(scale - stateScaleStep, smallest));
   }
   const float line = canvas.lineHeight();
-  const Color color = status.playing ? playingGreen : stoppedRed;
+  const Color color = status.playing ? fixedColors.playingState : fixedColors.stoppedState;
   float y = stateRect_.y + (stateRect_.h - line * static_cast<float>(lines.size())) / 2;
   for (const std::string& part : lines) {
     canvas.drawTextFitted({stateRect_.x, y}, part, color, stateRect_.w);
@@ -593,20 +587,20 @@ void DeckView::drawState(Canvas& canvas) {
 }
 
 void DeckView::drawDisplay(Canvas& canvas) {
-  drawPanel(canvas, displayRect_, black, panelRadius);
+  drawPanel(canvas, displayRect_, fixedColors.displayBackground, panelRadius);
   timeButton_.draw(canvas);
 
   const std::string pitch = "Pitch: " + formatPitch(shownPitch_) + " %";
   const float pitchX = pitchTextRect_.x + std::max(pitchTextRect_.w - canvas.textWidth(pitch), 0.0f);
   const float pitchY = pitchTextRect_.y + (pitchTextRect_.h - canvas.lineHeight()) / 2;
-  canvas.drawTextFitted({pitchX, pitchY}, pitch, amber, pitchTextRect_.w);
+  canvas.drawTextFitted({pitchX, pitchY}, pitch, fixedColors.displayText, pitchTextRect_.w);
 
   drawTime(canvas);
 
   if (bpm) {
     // The tempo shown follows the pitch.
     const std::string tempo = formatTwoDecimals((shownPitch_ / 100.0 + 1) * *bpm) + " BPM";
-    drawTextMiddle(canvas, bpmRect_, tempo, amber);
+    drawTextMiddle(canvas, bpmRect_, tempo, fixedColors.displayText);
   }
 }
 
@@ -622,15 +616,16 @@ void DeckView::drawTime(Canvas& canvas) {
     canvas.setTextScale(std::min(0.92f * timeRect_.h / line, 0.92f * timeRect_.w / widest) * textScale_);
   const float x = timeRect_.x + std::max((timeRect_.w - canvas.largeTextWidth(text)) / 2, 0.0f);
   const float y = timeRect_.y + std::max((timeRect_.h - canvas.largeLineHeight()) / 2, 0.0f);
-  canvas.drawLargeText({x, y}, text, amber);
+  canvas.drawLargeText({x, y}, text, fixedColors.displayText);
   canvas.setTextScale(textScale_);
 }
 
 void DeckView::drawInfo(Canvas& canvas) {
-  drawPanel(canvas, infoRect_, black, panelRadius);
+  drawPanel(canvas, infoRect_, fixedColors.displayBackground, panelRadius);
   const float room = std::max(infoRect_.w - 12, 0.0f);
-  canvas.drawTextFitted({infoRect_.x + 6, infoRect_.y + 4}, infoLine1_, amber, room);
-  canvas.drawTextFitted({infoRect_.x + 6, infoRect_.y + 4 + canvas.lineHeight()}, infoLine2_, amber,
+  const Color text = fixedColors.displayText;
+  canvas.drawTextFitted({infoRect_.x + 6, infoRect_.y + 4}, infoLine1_, text, room);
+  canvas.drawTextFitted({infoRect_.x + 6, infoRect_.y + 4 + canvas.lineHeight()}, infoLine2_, text,
                         room);
 }
 

@@ -5,8 +5,8 @@
 #include "player_ui/sdl/input/input_events.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/draw/frame_recorder.h"
 #include "player_ui/sdl/toolkit/logo/rasterize_logo.h"
+#include "player_ui/sdl/toolkit/render/frame_recorder.h"
 
 namespace zel::player_ui::sdl {
 namespace {

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include "player_ui/sdl/toolkit/draw/face_cache.h"
 #include "player_ui/sdl/toolkit/draw/rect.h"
 #include "player_ui/sdl/toolkit/draw/sdl_handles.h"
 #include "player_ui/sdl/toolkit/logo/logo_cache.h"
+#include "player_ui/sdl/toolkit/render/face_cache.h"
 #include "player_ui/sdl/toolkit/text/font_set.h"
 #include "player_ui/sdl/windows/placement.h"
 #include "player_ui/sdl/windows/view.h"

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "player_ui/sdl/toolkit/draw/logo.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/logo/logo.h"
 #include "player_ui/sdl/toolkit/text/wrap_text.h"
 #include "player_ui/sdl/windows/largest_free_rect.h"
 

@@ -1,13 +1,15 @@
 // The interface's folders stand on each other in one direction: the toolkit knows nothing of the
 // program above it (no DJ shortcuts in the widget set), the windows and input events know nothing
 // of the layout file, the views or the application, and the layout file and the settings know
-// nothing of the screens that use them. An include running back up fails here with the file and
-// the line that wrote it.
+// nothing of the screens that use them. Inside the toolkit, the drawing surface, its geometry and
+// colours stand below the fonts and the logo, and the SDL canvas that draws with both stands above
+// them. An include running back up fails here with the file and the line that wrote it.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,13 +20,23 @@ namespace {
 const std::filesystem::path interfaceFolder =
     std::filesystem::path(ZEL_SOURCE_DIR) / "player_ui" / "sdl";
 
-// The interface folder an include line names, e.g. "input" for
-// #include "player_ui/sdl/input/key_input.h"; empty for any other line.
-std::string includedFolder(const std::string& line) {
+// The interface folder an include line names, e.g. "toolkit/draw" for
+// #include "player_ui/sdl/toolkit/draw/canvas.h" ("" for a file loose in player_ui/sdl/); none
+// for any other line.
+std::optional<std::string> includedFolder(const std::string& line) {
   const std::string prefix = "#include \"player_ui/sdl/";
-  if (!line.starts_with(prefix)) return {};
-  const std::string rest = line.substr(prefix.size());
-  return rest.substr(0, rest.find_first_of("/\""));
+  if (!line.starts_with(prefix)) return std::nullopt;
+  const std::size_t end = line.find('"', prefix.size());
+  const std::string path = line.substr(prefix.size(), end - prefix.size());
+  const std::size_t lastSlash = path.rfind('/');
+  return lastSlash == std::string::npos ? std::string{} : path.substr(0, lastSlash);
+}
+
+// Whether the folder is one of those allowed or lies inside one of them.
+bool isAllowed(const std::string& folder, const std::set<std::string>& allowed) {
+  for (const std::string& a : allowed)
+    if (folder == a || folder.starts_with(a + "/")) return true;
+  return false;
 }
 
 // Every include of another interface folder than those allowed, as "file:line: text".
@@ -38,8 +50,8 @@ std::vector<std::string> includesOutside(const std::string& folder,
     std::ifstream in(entry.path());
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-      const std::string included = includedFolder(line);
-      if (included.empty() || allowed.contains(included)) continue;
+      const std::optional<std::string> included = includedFolder(line);
+      if (!included || isAllowed(*included, allowed)) continue;
       found.push_back(std::filesystem::relative(entry.path(), interfaceFolder).string() + ":" +
                       std::to_string(number) + ": " + line);
     }
@@ -58,6 +70,10 @@ TEST(IncludeDirections, NoFolderIncludesOneAboveIt) {
       {"windows", {"windows", "input", "toolkit"}},
       {"layout", {"layout", "windows", "input", "toolkit"}},
       {"settings", {"settings", "toolkit"}},
+      {"toolkit/draw", {"toolkit/draw"}},
+      {"toolkit/text", {"toolkit/text", "toolkit/draw"}},
+      {"toolkit/logo", {"toolkit/logo", "toolkit/draw"}},
+      {"toolkit/render", {"toolkit/render", "toolkit/draw", "toolkit/text", "toolkit/logo"}},
   };
   ASSERT_TRUE(std::filesystem::is_directory(interfaceFolder)) << interfaceFolder;
   for (const Rule& rule : rules)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/software_window.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/text/font_set.h"
 
 namespace zel::player_ui::sdl {

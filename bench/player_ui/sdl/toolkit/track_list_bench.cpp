@@ -14,7 +14,7 @@
 #include "bench/support/frame_share.h"
 #include "bench/support/null_canvas.h"
 #include "bench/support/software_window.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/widgets/track_list.h"
 
 namespace zel::player_ui::sdl {

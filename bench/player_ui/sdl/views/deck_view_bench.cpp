@@ -18,7 +18,7 @@
 #include "core/runtime/runtime_core.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/translations/translator.h"
 #include "player_ui/sdl/views/deck_view.h"
 #include "tests/support/audio_files.h"

@@ -30,7 +30,7 @@
 #include "core/library/library_service.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/views/library_view.h"
 #include "tests/support/temp_dir.h"
 

@@ -20,7 +20,7 @@
 #include "bench/support/software_window.h"
 #include "core/api/runtime_config.h"
 #include "core/runtime/runtime_core.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/translations/translator.h"
 #include "player_ui/sdl/views/beat_view.h"
 #include "player_ui/sdl/views/mixer_view.h"

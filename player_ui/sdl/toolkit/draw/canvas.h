@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "player_ui/sdl/toolkit/draw/color.h"
-#include "player_ui/sdl/toolkit/logo/logo.h"
+#include "player_ui/sdl/toolkit/draw/logo.h"
 #include "player_ui/sdl/toolkit/draw/point.h"
 #include "player_ui/sdl/toolkit/draw/rect.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "player_ui/sdl/toolkit/logo/logo.h"
+#include "player_ui/sdl/toolkit/draw/logo.h"
 #include "player_ui/sdl/toolkit/draw/sdl_handles.h"
 
 namespace zel::player_ui::sdl {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "player_ui/sdl/toolkit/logo/logo.h"
+#include "player_ui/sdl/toolkit/draw/logo.h"
 
 namespace zel::player_ui::sdl {
 

@@ -11,9 +11,6 @@ namespace {
 
 constexpr float largestBox = 22;
 constexpr float labelGap = 8;
-// The tick is a green square fading downward, the same in both themes.
-constexpr Color tickTop = rgba(0, 190, 90);
-constexpr Color tickBottom = rgba(0, 150, 70);
 
 }  // namespace
 
@@ -37,7 +34,9 @@ void CheckBox::draw(Canvas& canvas) {
   drawPanel(canvas, box, colours.inputBackground, 5);
   if (checked) {
     const float side = std::max(b - 10, 0.0f);
-    canvas.fillRoundedRect({box.x + 5, box.y + 5, side, side}, 3, tickTop, tickBottom);
+    // A green square fading downward, the same in both themes.
+    canvas.fillRoundedRect({box.x + 5, box.y + 5, side, side}, 3, fixedColors.tickTop,
+                           fixedColors.tickBottom);
   }
   if (label.empty()) return;
   canvas.drawTextFitted({rect.x + b + labelGap, rect.y + (rect.h - canvas.lineHeight()) / 2}, label,

@@ -13,16 +13,15 @@ constexpr float kArrowRoom = 18;  // taken from the sorted title's room for its 
 constexpr float kArrowGap = 5;    // between the title and the arrow
 constexpr float kArrowWidth = 8;
 constexpr float kArrowHalfHeight = 4;
-constexpr Color kSortedColour = rgba(80, 160, 255);  // the same in both themes
 
 void drawSortArrow(Canvas& canvas, float ax, float cy, bool descending) {
   if (descending) {
     canvas.fillTriangle({ax, cy - kArrowHalfHeight}, {ax + kArrowWidth, cy - kArrowHalfHeight},
-                        {ax + kArrowWidth / 2, cy + kArrowHalfHeight}, kSortedColour);
+                        {ax + kArrowWidth / 2, cy + kArrowHalfHeight}, fixedColors.activeAccent);
     return;
   }
   canvas.fillTriangle({ax, cy + kArrowHalfHeight}, {ax + kArrowWidth, cy + kArrowHalfHeight},
-                      {ax + kArrowWidth / 2, cy - kArrowHalfHeight}, kSortedColour);
+                      {ax + kArrowWidth / 2, cy - kArrowHalfHeight}, fixedColors.activeAccent);
 }
 
 }  // namespace
@@ -64,7 +63,7 @@ void ColumnHeader::draw(Canvas& canvas) {
     const bool sorted = kTrackColumnDisplayOrder[i] == sortColumn;
     const float room = c.w - 2 * kInset - (sorted ? kArrowRoom : 0);
     canvas.drawTextFitted({c.x + kInset, c.y + (c.h - canvas.lineHeight()) / 2}, titles[i],
-                          sorted ? kSortedColour : colours.labelText, room);
+                          sorted ? fixedColors.activeAccent : colours.labelText, room);
     if (!sorted) continue;
     // Measured from the whole title, cut or not: the room kept for the arrow leaves an uncut
     // title's arrow inside its column.

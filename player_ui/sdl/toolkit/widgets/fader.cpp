@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
+#include "player_ui/sdl/toolkit/draw/palette.h"
 
 namespace zel::player_ui::sdl {
 namespace {
 
 constexpr float largestCap = 24;
 constexpr auto doublePressWindow = std::chrono::milliseconds(400);
-constexpr Color grooveFill = rgba(20, 130, 235);
 constexpr std::uint8_t seeThroughKnob = 170;
 
 float capHeight(const Rect& r) { return std::min(r.h, largestCap); }
@@ -58,7 +58,7 @@ void Fader::draw(Canvas& canvas) {
   if (hasMeter) {
     const float t = std::clamp(0.45f * w, 12.0f, 40.0f);
     const Rect groove{x + (w - t) / 2, y, t, h};
-    drawFaderTrack(canvas, groove, true, -1, grooveFill);
+    drawFaderTrack(canvas, groove, true, -1, fixedColors.faderFill);
     drawLevelMeter(canvas,
                    {groove.x + 3, groove.y + 3, std::max(groove.w - 6, 0.0f),
                     std::max(groove.h - 6, 0.0f)},
@@ -68,7 +68,7 @@ void Fader::draw(Canvas& canvas) {
   } else {
     const float t = std::clamp(0.25f * w, 10.0f, 18.0f);
     drawFaderTrack(canvas, {x + (w - t) / 2, y, t, h}, true, (y + h - cy) / std::max(h, 1.0f),
-                   grooveFill);
+                   fixedColors.faderFill);
   }
   drawFaderCap(canvas, {x + (w - knobWidth) / 2, cy - k / 2, knobWidth, k}, pressed, true, opacity);
 }

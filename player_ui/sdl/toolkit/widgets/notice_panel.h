@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "player_ui/sdl/toolkit/draw/color.h"
+#include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/widgets/widget.h"
 
 namespace zel::player_ui::sdl {
@@ -25,10 +25,10 @@ class NoticePanel : public Widget {
   std::string title;  // UTF-8
   std::string text;
   std::string hint;
-  Color fill = rgba(0, 0, 0);
-  Color titleColor = rgba(255, 225, 0);
-  Color textColor = rgba(235, 235, 235);
-  Color hintColor = rgba(150, 150, 150);
+  Color fill = fixedColors.displayBackground;
+  Color titleColor = fixedColors.displayText;
+  Color textColor = fixedColors.noticeText;
+  Color hintColor = fixedColors.noticeHint;
   float textScale = 1;    // the owner's; the panel's own scale is at most this
   bool pressed = false;   // a press is in progress
   bool clicked = false;   // latch: the last press ended with a release inside

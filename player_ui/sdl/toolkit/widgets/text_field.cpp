@@ -10,7 +10,6 @@
 namespace zel::player_ui::sdl {
 namespace {
 
-constexpr Color focusedBorder = rgba(80, 160, 255);
 constexpr float borderWidth = 2;
 constexpr float textInset = 10;    // from the inner left edge to the text
 constexpr float roomMargin = 22;   // the inner width less this is the text's room
@@ -75,7 +74,7 @@ bool TextField::applyInput(EditCommand command) {
 void TextField::draw(Canvas& canvas) {
   if (rect.empty()) return;
   const Palette& colours = palette();
-  const Color border = focused ? focusedBorder : colours.fieldBorder;
+  const Color border = focused ? fixedColors.activeAccent : colours.fieldBorder;
   canvas.fillRoundedRect(rect, 5, border, border);
   const Rect inner{rect.x + borderWidth, rect.y + borderWidth,
                    std::max(rect.w - 2 * borderWidth, 0.0f),

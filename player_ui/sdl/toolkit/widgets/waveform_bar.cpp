@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
+#include "player_ui/sdl/toolkit/draw/palette.h"
 
 namespace zel::player_ui::sdl {
 namespace {
@@ -13,13 +14,6 @@ constexpr float inset = 3;          // the panel's edge around the bars
 constexpr int smallestRange = 51;   // peak steps kept between floor and top
 constexpr float fullBar = 0.92f;    // the tallest bar's share of the inner height
 constexpr float shortestBar = 2;
-constexpr Color panelFill = rgba(0, 0, 0);
-constexpr Color emptyLine = rgba(70, 72, 78);
-constexpr Color notLoaded = rgba(105, 108, 115);
-constexpr Color played = rgba(255, 205, 0);
-constexpr Color ahead = rgba(40, 140, 245);
-constexpr Color cueRed = rgba(235, 55, 55);
-constexpr Color positionWhite = rgba(255, 255, 255);
 
 Rect innerArea(const Rect& r) {
   return {r.x + inset, r.y + inset, std::max(r.w - 2 * inset, 0.0f),
@@ -81,15 +75,15 @@ void WaveformBar::draw(Canvas& canvas) {
   if (rect.empty()) return;
   // The bars change colour as the track plays and the position line moves with it.
   const MovingPart moving(canvas);
-  drawPanel(canvas, rect, panelFill, 6);
+  drawPanel(canvas, rect, fixedColors.displayBackground, 6);
   const Rect inner = innerArea(rect);
   const float middle = inner.y + inner.h / 2;
   const float positionX = inner.x + inner.w * position;
   const float loadedX = inner.x + inner.w * loadProgress;
 
   if (peaks.empty()) {
-    canvas.fillRect({inner.x, middle - 1, inner.w, 2}, emptyLine);
-    canvas.fillRect({inner.x, middle - 1.5f, loadedX - inner.x, 3}, ahead);
+    canvas.fillRect({inner.x, middle - 1, inner.w, 2}, fixedColors.waveformLine);
+    canvas.fillRect({inner.x, middle - 1.5f, loadedX - inner.x, 3}, fixedColors.ahead);
   } else {
     const float baseWidth = std::max(inner.h / 54, 1.0f);
     const std::size_t bars =
@@ -102,18 +96,21 @@ void WaveformBar::draw(Canvas& canvas) {
       const float q = std::clamp((m - floor) / range, 0.0f, 1.0f);
       const float height = std::max(inner.h * q * fullBar, shortestBar);
       const float left = inner.x + static_cast<float>(t) * inner.w / static_cast<float>(bars);
-      const Color colour = left >= loadedX ? notLoaded : left < positionX ? played : ahead;
+      const Color colour = left >= loadedX    ? fixedColors.notLoaded
+                           : left < positionX ? fixedColors.played
+                                              : fixedColors.ahead;
       canvas.fillRect({left, middle - height / 2, barWidth, height}, colour);
     }
   }
 
   if (cue) {
     const float cueX = inner.x + inner.w * std::clamp(*cue, 0.0f, 1.0f);
-    canvas.fillRect({cueX - 1, inner.y, 2, inner.h}, cueRed);
-    canvas.fillTriangle({cueX - 5, inner.y}, {cueX + 5, inner.y}, {cueX, inner.y + 7}, cueRed);
+    canvas.fillRect({cueX - 1, inner.y, 2, inner.h}, fixedColors.cueMarker);
+    canvas.fillTriangle({cueX - 5, inner.y}, {cueX + 5, inner.y}, {cueX, inner.y + 7},
+                        fixedColors.cueMarker);
   }
   // Last, so the play position shows over the cue marker.
-  canvas.fillRect({positionX - 1, inner.y, 2, inner.h}, positionWhite);
+  canvas.fillRect({positionX - 1, inner.y, 2, inner.h}, fixedColors.positionLine);
 }
 
 }  // namespace zel::player_ui::sdl

@@ -7,8 +7,8 @@
 
 #include "core/api/controllers.h"
 #include "core/control/controller_hub.h"
-#include "player_ui/sdl/toolkit/draw/face_cache.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/render/face_cache.h"
 #include "tests/player_ui/sdl/app/app_fixture.h"
 #include "tests/player_ui/sdl/app/scripted_controllers.h"
 #include "tests/support/fake_midi_system.h"

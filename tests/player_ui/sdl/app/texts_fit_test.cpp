@@ -20,7 +20,7 @@
 #include "core/api/engine_command.h"
 #include "player_ui/sdl/dialogs/confirm_dialog.h"
 #include "player_ui/sdl/dialogs/devices_dialog.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/translations/translation_table.h"
 #include "player_ui/sdl/views/beat_view.h"
 #include "player_ui/sdl/views/mixer_view.h"

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "player_ui/sdl/toolkit/draw/face_cache.h"
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
+#include "player_ui/sdl/toolkit/render/face_cache.h"
 #include "player_ui/sdl/windows/pane_frame.h"
 #include "tests/player_ui/sdl/windows/app_window_fixture.h"
 #include "tests/player_ui/sdl/windows/sample_panes.h"

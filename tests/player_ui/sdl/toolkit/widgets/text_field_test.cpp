@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "tests/support/font_window_test.h"
 #include "tests/support/recording_canvas.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "tests/player_ui/sdl/toolkit/widgets/analysed_track.h"
 #include "tests/support/font_window_test.h"
 #include "tests/support/recording_canvas.h"

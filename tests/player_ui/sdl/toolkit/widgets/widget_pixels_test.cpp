@@ -17,7 +17,7 @@
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
 #include "player_ui/sdl/toolkit/widgets/play_button.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/widgets/menu_bar.h"
 #include "player_ui/sdl/toolkit/widgets/slider.h"
 #include "player_ui/sdl/toolkit/widgets/stepper.h"

@@ -11,7 +11,7 @@
 
 #include "player_ui/sdl/toolkit/draw/paint.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 #include "player_ui/sdl/toolkit/widgets/context_menu.h"
 #include "player_ui/sdl/toolkit/widgets/drop_down.h"
 #include "player_ui/sdl/toolkit/widgets/menu_bar.h"

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "player_ui/sdl/toolkit/draw/canvas.h"
-#include "player_ui/sdl/toolkit/text/font_set.h"
 #include "player_ui/sdl/toolkit/logo/logo_cache.h"
+#include "player_ui/sdl/toolkit/text/font_set.h"
 
 namespace zel::player_ui::sdl {
 

@@ -1,6 +1,6 @@
 // The SDL canvas on a real window with the software renderer: pixels read back after drawing.
 
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 
 #include <gtest/gtest.h>
 

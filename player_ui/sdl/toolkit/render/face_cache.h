@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "player_ui/sdl/toolkit/draw/draw_command.h"
-#include "player_ui/sdl/toolkit/draw/key_counts.h"
 #include "player_ui/sdl/toolkit/draw/sdl_handles.h"
 #include "player_ui/sdl/toolkit/logo/logo_cache.h"
+#include "player_ui/sdl/toolkit/render/draw_command.h"
+#include "player_ui/sdl/toolkit/render/key_counts.h"
 #include "player_ui/sdl/toolkit/text/font_set.h"
 
 namespace zel::player_ui::sdl {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "player_ui/sdl/toolkit/draw/canvas.h"
-#include "player_ui/sdl/toolkit/draw/draw_command.h"
+#include "player_ui/sdl/toolkit/render/draw_command.h"
 #include "player_ui/sdl/toolkit/text/font_set.h"
 
 namespace zel::player_ui::sdl {

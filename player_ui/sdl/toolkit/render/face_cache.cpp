@@ -1,13 +1,13 @@
 // Sections: drawing a recorded command again; ageing the commands; splitting a frame into face
 // and fresh commands; the texture; one frame.
 
-#include "player_ui/sdl/toolkit/draw/face_cache.h"
+#include "player_ui/sdl/toolkit/render/face_cache.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 
 namespace zel::player_ui::sdl {
 namespace {

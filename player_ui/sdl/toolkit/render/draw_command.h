@@ -10,9 +10,9 @@
 #include <string>
 
 #include "player_ui/sdl/toolkit/draw/color.h"
+#include "player_ui/sdl/toolkit/draw/logo.h"
 #include "player_ui/sdl/toolkit/draw/point.h"
 #include "player_ui/sdl/toolkit/draw/rect.h"
-#include "player_ui/sdl/toolkit/logo/logo.h"
 
 namespace zel::player_ui::sdl {
 

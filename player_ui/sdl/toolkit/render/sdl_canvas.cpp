@@ -2,7 +2,7 @@
 // rectangle's 28 triangles in one geometry call); the results of the renderer calls are ignored,
 // so a failed call draws nothing and the frame goes on.
 
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 
 #include <array>
 #include <cmath>

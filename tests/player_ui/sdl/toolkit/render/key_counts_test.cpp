@@ -1,7 +1,7 @@
 // The flat table behind the window face's ageing: every key keeps its own count, also keys whose
 // slots collide, and a reset forgets them all.
 
-#include "player_ui/sdl/toolkit/draw/key_counts.h"
+#include "player_ui/sdl/toolkit/render/key_counts.h"
 
 #include <gtest/gtest.h>
 

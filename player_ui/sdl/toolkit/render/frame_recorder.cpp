@@ -1,11 +1,11 @@
-#include "player_ui/sdl/toolkit/draw/frame_recorder.h"
+#include "player_ui/sdl/toolkit/render/frame_recorder.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <string>
 
-#include "player_ui/sdl/toolkit/draw/sdl_canvas.h"
+#include "player_ui/sdl/toolkit/render/sdl_canvas.h"
 
 namespace zel::player_ui::sdl {
 namespace {
