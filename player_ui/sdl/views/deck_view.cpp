@@ -259,12 +259,9 @@ void DeckView::takeWidgetInput() {
   }
   playRequest_ = false;
 
-  if (std::exchange(cueButton_.pressedLatch, false)) queueCue(true);
-  if (std::exchange(cueButton_.releasedLatch, false)) queueCue(false);
-  if (std::exchange(bendDownButton_.pressedLatch, false)) queueNudge(-1);
-  if (std::exchange(bendDownButton_.releasedLatch, false)) queueNudge(0);
-  if (std::exchange(bendUpButton_.pressedLatch, false)) queueNudge(1);
-  if (std::exchange(bendUpButton_.releasedLatch, false)) queueNudge(0);
+  cueButton_.takeHeld([&] { queueCue(true); }, [&] { queueCue(false); });
+  bendDownButton_.takeHeld([&] { queueNudge(-1); }, [&] { queueNudge(0); });
+  bendUpButton_.takeHeld([&] { queueNudge(1); }, [&] { queueNudge(0); });
   if (std::exchange(keylockButton_.clicked, false))
     queue(core::api::KeylockCommand{deck_, !status.keylock});
   if (std::exchange(headphoneButton_.clicked, false))

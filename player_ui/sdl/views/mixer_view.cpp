@@ -142,9 +142,8 @@ void MixerView::handleButtons(const core::api::MixerStatus& status) {
   for (auto [button, mode] :
        {std::pair{&holdAButton, CrossfaderMode::holdA},
         std::pair{&holdBButton, CrossfaderMode::holdB}}) {
-    if (std::exchange(button->pressedLatch, false)) pending.push(CrossfaderModeCommand{mode});
-    if (std::exchange(button->releasedLatch, false))
-      pending.push(CrossfaderModeCommand{CrossfaderMode::follow});
+    button->takeHeld([&, mode = mode] { pending.push(CrossfaderModeCommand{mode}); },
+                     [&] { pending.push(CrossfaderModeCommand{CrossfaderMode::follow}); });
   }
   holdAButton.highlighted = status.crossfaderMode == CrossfaderMode::holdA;
   holdBButton.highlighted = status.crossfaderMode == CrossfaderMode::holdB;

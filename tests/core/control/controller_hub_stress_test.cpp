@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/control/controller_hub.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fake_midi_system.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,6 +55,15 @@ midi = { type = "note", channel = 1, number = 36 }
       }
     }
   });
+
+  // The rounds begin once messages come: a thread started is not yet a thread that runs, and on
+  // a busy machine the rounds could end before it does.
+  if (!test::eventually([&] { return delivered.load() > 0; }, std::chrono::seconds(20),
+                        std::chrono::milliseconds(1))) {
+    stop = true;
+    controller.join();
+    FAIL() << "the MIDI thread delivered nothing";
+  }
 
   long taken = 0;
   long wrong = 0;

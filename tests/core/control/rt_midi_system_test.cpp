@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/core/control/jack_server.h"
+#include "tests/support/eventually.h"
 
 namespace zel::core::control {
 namespace {
@@ -98,6 +99,15 @@ class RtMidiJack : public ::testing::Test {
     system_ = makeRtMidiSystem();
   }
 
+  // A port that a peer has just made is listed once the server's graph has taken it in, which
+  // happens on the server's own cycle.
+  bool inputListed(const std::string& name) {
+    return test::eventually([&] { return contains(system_->listInputs(), name); }, 20s);
+  }
+  bool outputListed(const std::string& name) {
+    return test::eventually([&] { return contains(system_->listOutputs(), name); }, 20s);
+  }
+
   test::JackServer server_;
   std::unique_ptr<MidiSystem> system_;
 };
@@ -105,7 +115,7 @@ class RtMidiJack : public ::testing::Test {
 TEST_F(RtMidiJack, BytesOfAControllerArriveAsThreeByteMessages) {
   Peer controller("peer-out");
   controller.out.openVirtualPort("out");
-  ASSERT_TRUE(contains(system_->listInputs(), "peer-out:out"));
+  ASSERT_TRUE(inputListed("peer-out:out"));
 
   Received received;
   auto port = system_->openInput("peer-out:out",
@@ -142,7 +152,7 @@ TEST_F(RtMidiJack, LightBytesReachTheControllersInput) {
         static_cast<Received*>(user)->add(*bytes);
       },
       &received);
-  ASSERT_TRUE(contains(system_->listOutputs(), "peer-in:in"));
+  ASSERT_TRUE(outputListed("peer-in:in"));
 
   auto output = system_->openOutput("peer-in:in");
   ASSERT_TRUE(output.has_value()) << output.error();
@@ -156,6 +166,7 @@ TEST_F(RtMidiJack, LightBytesReachTheControllersInput) {
 TEST_F(RtMidiJack, NamesMustMatchExactly) {
   Peer controller("peer-out");
   controller.out.openVirtualPort("out");
+  ASSERT_TRUE(inputListed("peer-out:out"));
   for (const char* name : {"PEER-OUT:out", "peer-out:ou", "peer-out:out 0", " peer-out:out"}) {
     const auto port = system_->openInput(name, [](const MidiMessage&) {});
     ASSERT_FALSE(port.has_value()) << name;
@@ -169,6 +180,7 @@ TEST_F(RtMidiJack, NamesMustMatchExactly) {
 TEST_F(RtMidiJack, DestroyingAnInputWaitsForItsRunningCallback) {
   Peer controller("peer-out");
   controller.out.openVirtualPort("out");
+  ASSERT_TRUE(inputListed("peer-out:out"));
 
   // The guard lives in the callback object; it must outlive every call of the callback.
   static std::atomic<bool> inside{false}, guardGone{false}, ranAfterGuard{false};
@@ -212,8 +224,8 @@ TEST_F(RtMidiFullJack, PortThatFailsToOpenAfterItWasFoundIsAnError) {
   RtMidiIn lights(RtMidi::UNIX_JACK, "peer-in");
   lights.setErrorCallback(ignoreRtMidiError, nullptr);
   lights.openVirtualPort("in");
-  ASSERT_TRUE(contains(system_->listInputs(), "peer-out:out"));
-  ASSERT_TRUE(contains(system_->listOutputs(), "peer-in:in"));
+  ASSERT_TRUE(inputListed("peer-out:out"));
+  ASSERT_TRUE(outputListed("peer-in:in"));
 
   testing::internal::CaptureStderr();
   const auto port = system_->openInput("peer-out:out", [](const MidiMessage&) {});

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/decode/track_source.h"
 #include "core/engine/engine.h"
+#include "tests/core/decode/decode_helpers.h"
 #include "tests/core/engine/test_source.h"
 #include "tests/core/engine/tone_source.h"
+#include "tests/core/engine/track_files.h"
+#include "tests/support/eventually.h"
 
 namespace zel::core::engine::test {
 namespace {
@@ -140,6 +144,55 @@ TEST(EngineKeylock, DecksStartedAndSoughtTogetherSoundAsEachAlone) {
       for (std::size_t i = first; i < first + 2 * blockFrames; ++i)
         ASSERT_EQ(mix[i], sum[i]) << "segment " << segment << ", callback " << call << ", sample " << i - first;
     }
+  }
+}
+
+// A stopped deck with keylock gets its stretcher ready by reading the track ahead, and switching
+// keylock on puts the deck's readers back where it stands. While a streamed track still searches
+// for its first sound, neither may touch it: the stream takes a read or a seek for the deck
+// playing and ends the search without the sound. The search is held beyond the stream's pre-fill
+// until the deck has adopted the track, with keylock switched on before the track or after it,
+// and has rendered for a while.
+TEST(EngineKeylock, AKeylockedDeckStillMovesToAStreamedTracksFirstSound) {
+  zel::test::TempDir dir;
+  constexpr std::uint64_t silentFrames = 240000;
+  const zel::test::TestAudio late =
+      zel::test::concat(zel::test::silence(silentFrames, rate), zel::test::tone(rate, 440, 0.5f, rate));
+  const std::filesystem::path path = writeTrack(dir, "late", late, zel::test::AudioFileType::wav);
+  // A tone starts at phase 0, so its first audible frame is the one after its first.
+  const double firstSound = secondsOf(silentFrames + 1);
+  const decode::SourceOptions streamed{.sampleRate = rate, .maxMemoryFrames = 0, .streamRingFrames = rate};
+  for (const bool keylockFirst : {true, false}) {
+    SCOPED_TRACE(keylockFirst ? "keylock before the track" : "keylock after the track");
+    Keylocked k;
+    const DeckId deck = k.engine.addDeck();
+    if (keylockFirst) {
+      k.send(api::KeylockCommand{deck, true});
+      k.callback();
+      ASSERT_TRUE(k.engine.deckStatus(deck)->read().keylock);
+    }
+    auto gated = std::make_unique<decode::testing::GatedDecoder>(decode::testing::openOrFail(path, rate));
+    decode::testing::GatedDecoder& gate = *gated;
+    gate.setFrameBudget(silentFrames - rate);  // past the pre-fill, short of the sound
+    auto source = decode::makeTrackSource(std::move(gated), streamed, decode::FirstSound::search);
+    ASSERT_TRUE(source) << source.error();
+    ASSERT_TRUE(gate.waitUntilHeld());
+    ASSERT_EQ((*source)->startSearch.load(), api::StartSearch::running);
+    ASSERT_TRUE(k.engine.setDeckSource(deck, std::move(*source)));
+    for (int i = 0; i < 20; ++i) k.callback();
+    if (!keylockFirst) k.send(api::KeylockCommand{deck, true});
+    for (int i = 0; i < 20; ++i) k.callback();
+    EXPECT_TRUE(k.engine.deckStatus(deck)->read().keylock);  // the gate must open before any return
+
+    gate.release();
+    api::DeckStatus status;
+    EXPECT_TRUE(zel::test::eventually([&] {
+      k.callback();
+      status = k.engine.deckStatus(deck)->read();
+      return status.position == firstSound && status.cue == firstSound;
+    }, std::chrono::seconds(20)))
+        << "the deck stands at " << status.position << " s, cued at " << status.cue << " s";
+    EXPECT_FALSE(status.playing);
   }
 }
 

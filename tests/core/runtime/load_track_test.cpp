@@ -40,11 +40,9 @@ class LoadTrack : public testing::Test {
   std::filesystem::path file(const char* name) const { return dir_.file(name); }
 
   // A started core on the dummy driver, so that decks adopt what they are given.
-  std::unique_ptr<RuntimeCore> startedCore(std::uint32_t memorySeconds = 600,
-                                           api::KeylockEngine keylock = api::KeylockEngine::standard) {
+  std::unique_ptr<RuntimeCore> startedCore(std::uint32_t memorySeconds = 600) {
     api::RuntimeConfig config = zel::test::nullRuntime();
     config.memorySeconds = memorySeconds;
-    config.keylock = keylock;
     auto core = RuntimeCore::create(config);
     if (!core) {
       ADD_FAILURE() << core.error();
@@ -124,37 +122,6 @@ TEST_F(LoadTrack, StartsAtTheCuePointTheFirstSoundOrTheStart) {
     EXPECT_DOUBLE_EQ(status.duration, c.durationSeconds) << c.name;
     EXPECT_FALSE(status.playing) << c.name;
     ASSERT_TRUE(through.removeDeck(deck)) << c.name;
-  }
-}
-
-// A stopped deck with high-quality keylock gets its stretcher ready by reading the track ahead,
-// and switching keylock on puts the deck's readers back where it stands. While the first sound is
-// still searched for, neither touches the track: a streamed track's search takes a read or a seek
-// for the deck playing, and ends without the sound.
-TEST_F(LoadTrack, AKeylockedDeckStillMovesToAStreamedTracksFirstSound) {
-  // Far enough into the track that the deck's callbacks come long before the search gets there.
-  write("later.wav", zel::test::concat(zel::test::silence(960000, rate), zel::test::tone(48000, 440, 0.5f, rate)));
-  auto core = startedCore(1, api::KeylockEngine::high);  // held in memory up to 1 s
-  ASSERT_TRUE(core);
-  api::Core& through = *core;
-  const double firstSound = 960001.0 / rate;
-  for (const bool keylockFirst : {true, false}) {
-    const DeckId deck = through.addDeck();
-    const auto keylock = [&] {
-      ASSERT_TRUE(zel::test::send(through, api::KeylockCommand{deck, true}));
-      ASSERT_TRUE(zel::test::waitForDeck(through, deck, [](const api::DeckStatus& s) { return s.keylock; }));
-    };
-    if (keylockFirst) keylock();
-    auto loaded = through.loadTrack(deck, file("later.wav"), {.findFirstSound = true});
-    ASSERT_TRUE(loaded) << loaded.error();
-    EXPECT_TRUE(loaded->firstSoundPending);
-    if (!keylockFirst) keylock();
-    api::DeckStatus status;
-    EXPECT_TRUE(zel::test::waitForDeck(through, deck, [&](const api::DeckStatus& s) {
-      return s.loaded && s.position == firstSound && s.cue == firstSound;
-    }, &status)) << "keylock first " << keylockFirst << ": the deck stands at " << status.position
-                 << " s, cued at " << status.cue << " s";
-    ASSERT_TRUE(through.removeDeck(deck));
   }
 }
 

@@ -184,6 +184,11 @@ void AppTest::pushClick(Uint32 windowId, const Widget& widget) {
 }
 
 bool AppTest::pushDrop(const AppWindow& window, const std::filesystem::path& path, Point at) {
+  if (display == nullptr) {
+    ADD_FAILURE() << "a drop moves the pointer, which the tests on the shared display would "
+                     "move meanwhile: start this test on a display of its own (withOwnPointer)";
+    return false;
+  }
   int x = 0;
   int y = 0;
   SDL_GetWindowPosition(window.window.get(), &x, &y);

@@ -70,6 +70,14 @@ inline AppOptions withLayout(std::string text) {
   return options;
 }
 
+// A display of its own, without a window manager, for a test that moves the pointer: there is
+// one pointer to a display, and tests that share one would move it under each other's feet.
+inline AppOptions withOwnPointer(AppOptions options = {}) {
+  options.managedDisplay = std::pair{1920, 1080};
+  options.windowManager = false;
+  return options;
+}
+
 class AppTest : public ::testing::Test {
  protected:
   void TearDown() override;
@@ -99,6 +107,7 @@ class AppTest : public ::testing::Test {
   // A click at the centre of a widget of the window.
   static void pushClick(Uint32 windowId, const Widget& widget);
   // A drop with the mouse at the point of the window (SDL2's drops carry none of their own).
+  // Moves the pointer, so only on a display of the test's own (withOwnPointer).
   bool pushDrop(const AppWindow& window, const std::filesystem::path& path, Point at = {});
 
   // A tone file in the music folder (44.1 kHz WAV, tags none).

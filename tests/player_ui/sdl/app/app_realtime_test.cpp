@@ -42,7 +42,7 @@ TEST_F(AppRealtimeTest, TheAudioThreadNeverAllocatesLocksOrWaits) {
     config.keylock = core::api::KeylockEngine::high;
     return zel::test::watchedCore(config, watch);
   };
-  if (!start()) return;
+  if (!start(withOwnPointer())) return;
   writeTrack("library one.wav", 20);
   writeTrack("library two.wav", 20);
   const std::vector<core::api::LibraryTrack> tracks = scanMusic(2);

@@ -427,8 +427,10 @@ TEST_F(TextsFitTest, NothingIsCutInAnyLanguage) {
     check("playlist delete question");
     playlistView.deleteConfirm.disarm();
     library->playlists().importM3u(m3u);
-    ASSERT_TRUE(frameUntil([&] { return playlistView.importSummary; }));
-    frame();
+    // Once the library has saved the import too: the line says "saving" only meanwhile.
+    ASSERT_TRUE(frameUntil(
+        [&] { return playlistView.importSummary && library->status().pendingJobs == 0; }));
+    frames(2);
     check("playlist imported");
     // The longest line: another job still pending as the import's summary shows. A running
     // library passes through that state too quickly for a frame to catch it every time.

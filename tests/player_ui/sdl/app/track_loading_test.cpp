@@ -210,7 +210,7 @@ TEST_F(AppTest, EveryLoadOfADeckTakesTheLibrarySelection) {
 }
 
 TEST_F(AppTest, ADroppedFileShowsItsNameWithoutTheExtension) {
-  if (!start()) return;
+  if (!start(withOwnPointer())) return;
   const struct {
     const char* file;
     const char* shown;
@@ -254,7 +254,7 @@ TEST_F(AppTest, AFileThatIsGoneOrDamagedSaysSoAndKeepsTheDeck) {
 }
 
 TEST_F(AppTest, DropsLoadFilesIntoDecksAndAddFoldersToTheLibrary) {
-  if (!start()) return;
+  if (!start(withOwnPointer())) return;
   const std::filesystem::path folder = dir.file("crate");
   std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / "loop.wav";
@@ -290,7 +290,7 @@ TEST_F(AppTest, ADropOnTheRightEdgeOfADeckPaneIsOutsideIt) {
       1000, 800,
       "mdi player - 0 0 400 500\nmdi mixer closed\nmdi playlist closed\nmdi beats closed\n"
       "mdi area 1000 800\nmdi library 400 0 600 800\n");
-  if (!start(withLayout(layout))) return;
+  if (!start(withOwnPointer(withLayout(layout)))) return;
   ASSERT_TRUE(frameUntil([&] {
     return app->oneWindow->host.viewRect(deck(0).pane.get()) == Rect{0, 0, 400, 500};
   }));

@@ -378,6 +378,28 @@ TEST_F(MixerViewTest, HoldingASideSendsItsModeUntilLetGoAndTheEngineLightsIt) {
   }
 }
 
+// A click of a hold button and a new press of it within one frame, as a busy machine can
+// deliver them: the side stays held while the button is.
+TEST_F(MixerViewTest, AHoldPressedAgainWithinAFrameStaysHeld) {
+  addDecks(1);
+  makeView();
+  const Point at = centreOf(view->holdAButton.rect);
+  const Commands pressed = session->written([&] {
+    driver->press(at);
+    driver->release(at);
+    driver->press(at);
+    driver->frame();
+  });
+  EXPECT_EQ(pressed, (Commands{CrossfaderModeCommand{core::api::CrossfaderMode::holdA}}));
+  EXPECT_TRUE(framesUntil([&] { return view->holdAButton.highlighted; }));
+  EXPECT_EQ(mixer().crossfaderMode, core::api::CrossfaderMode::holdA);
+  const Commands released = session->written([&] {
+    driver->release(at);
+    driver->frame();
+  });
+  EXPECT_EQ(released, (Commands{CrossfaderModeCommand{core::api::CrossfaderMode::follow}}));
+}
+
 // ---- The sides ----
 
 TEST_F(MixerViewTest, ChoosingASideMovesEveryOtherDeckOffItFirst) {

@@ -97,6 +97,40 @@ TEST(TextButton, DisabledWhileHeldEndsThePressWithoutAClick) {
   EXPECT_FALSE(button.pressed);
 }
 
+// A held action sees the presses and releases between two takes in an order that ends in the
+// button's state: "p" a press, "r" a release, each a take's worth of gestures; "P" and "R" the
+// calls made.
+TEST(TextButton, TakeHeldEndsInTheButtonsState) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> takes;  // the gestures before each take
+    std::vector<std::string> calls;  // what each take called
+  };
+  const std::vector<Case> cases = {
+      {"held over two takes", {"p", "", "r"}, {"P", "", "R"}},
+      {"a click within one take", {"pr"}, {"PR"}},
+      {"let go and pressed again within one take", {"p", "rp", "r"}, {"P", "RP", "R"}},
+      {"a click, then held, within one take", {"prp", "r"}, {"P", "R"}},
+      {"let go, clicked and let go within one take", {"p", "rpr"}, {"P", "RPR"}},
+      {"a release without a press", {"r"}, {""}},
+  };
+  for (const Case& c : cases) {
+    TextButton button("CUE");
+    button.rect = area;
+    std::vector<std::string> calls;
+    for (const std::string& gestures : c.takes) {
+      for (const char g : gestures) {
+        if (g == 'p') button.press(inside);
+        else button.release(inside);
+      }
+      std::string called;
+      button.takeHeld([&] { called += 'P'; }, [&] { called += 'R'; });
+      calls.push_back(called);
+    }
+    EXPECT_EQ(calls, c.calls) << c.name;
+  }
+}
+
 TEST(PlayButton, ActsOnThePressAndAReleaseOutsideDoesNotCancel) {
   PlayButton button;
   button.rect = area;
