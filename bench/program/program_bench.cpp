@@ -4,10 +4,13 @@
 // runs them (start-up's own code, the application object's step), on SDL's dummy audio driver
 // and the display the program is given. Without vsync the frames keep the pace of a 60 Hz frame,
 // as the program's own sleep keeps it, but the sleep is not counted: a frame's figure is its work
-// on content that moves as fast as it does on screen. The frames are measured twice in one run: on the machine as it is, and while as
-// many busy processes as the machine has processors compete with the program, as a parallel
-// build makes them. Goal: start-up under 1 s, every frame within a 60 Hz frame (16.7 ms), also
-// on the busy machine.
+// on content that moves as fast as it does on screen. With vsync a frame's figure includes the
+// wait for the refresh; beside it, the frames of an empty window with the same vsync show what
+// the display gives any program (without a driver's vsync SDL waits by sleeping). The frames are
+// measured twice in one run: on the machine as it is, and while as many busy processes as the
+// machine has processors compete with the program. Goal: start-up under 1 s, every frame's work
+// within a 60 Hz frame (16.7 ms), also on the busy machine. bench/program/during_build.sh runs
+// it while the machine builds this tree from clean.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/default/bench/program/zel_program_bench [tracks]
 
@@ -107,8 +110,38 @@ void fillLibrary(const std::filesystem::path& file, const std::filesystem::path&
 struct FrameRun {
   bench::FrameFigures paced;    // as the program runs them, with its vsync window
   bench::FrameFigures unpaced;  // vsync off everywhere, 60 frames a second: the frame's own work
-  double loadAverage = 0;       // the kernel's one-minute figure before the frames
+  bench::FrameFigures emptyPaced;  // a window of the same size that only clears, with vsync
+  double loadAverage = 0;          // the kernel's one-minute figure before the frames
 };
+
+// The frames of a window that draws nothing but its clear, with vsync as the program asks for
+// it: what the display and the machine give any program's frames. Without a driver's vsync (the
+// software rasteriser) SDL waits for the refresh itself, by sleeping, and a sleeping thread of
+// a busy machine wakes late.
+std::expected<bench::FrameFigures, std::string> emptyWindowFrames(const AppWindow& like) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(like.window.get(), &width, &height);
+  const std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window(
+      SDL_CreateWindow("zel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0),
+      SDL_DestroyWindow);
+  if (!window) return std::unexpected(std::string("no empty window: ") + SDL_GetError());
+  const std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(
+      SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC), SDL_DestroyRenderer);
+  if (!renderer) return std::unexpected(std::string("no empty renderer: ") + SDL_GetError());
+  std::vector<double> times;
+  for (int i = 0; i < measuredFrames + 60; ++i) {
+    const auto start = Clock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+    }
+    SDL_SetRenderDrawColor(renderer.get(), 20, 20, 24, 255);
+    SDL_RenderClear(renderer.get());
+    SDL_RenderPresent(renderer.get());
+    if (i >= 60) times.push_back(msSince(start));  // after the window was shown
+  }
+  return bench::frameFiguresOf(times);
+}
 
 struct Run {
   double startupMs = 0;     // command line to the first frame drawn and presented
@@ -168,6 +201,11 @@ std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point 
     const auto unpaced = frames(true);
     if (!unpaced) return std::unexpected(unpaced.error());
     into.unpaced = *unpaced;
+    if (vsyncWindow != nullptr) {
+      const auto empty = emptyWindowFrames(*vsyncWindow);
+      if (!empty) return std::unexpected(empty.error());
+      into.emptyPaced = *empty;
+    }
     return {};
   };
   if (auto quiet = bothWays(run.quiet); !quiet) return quiet;
@@ -224,6 +262,7 @@ int main(int argc, char** argv) {
   const auto printRun = [&](const char* state, const FrameRun& frames) {
     std::printf("%s (load average %.1f before the frames):\n", state, frames.loadAverage);
     printFrames("  frames with the program's vsync:", frames.paced);
+    printFrames("  an empty window with that vsync:", frames.emptyPaced);
     printFrames("  frames with vsync off:", frames.unpaced);
   };
   printRun("the machine as it is", run.quiet);

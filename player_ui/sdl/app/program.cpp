@@ -1,5 +1,6 @@
 #include "player_ui/sdl/app/program.h"
 
+#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -59,6 +60,14 @@ std::string audioFailureText(Language language, const std::string& reason) {
 
 int runProgram(std::span<const std::string> arguments, std::ostream& out, std::ostream& errors,
                const UserInterface& userInterface, const FailureBox& failureBox) {
+  // Where there is no graphics driver, Mesa's software rasteriser fills the pixels, by default
+  // with a thread of its own per processor. The windows draw only what changed since their last
+  // frame, a few per cent of their pixels, and on a busy machine (a parallel build) each of those
+  // threads must get a processor before the frame is done: drawn in the thread that asks, the
+  // frames come out faster on a quiet machine and far faster on a busy one. Set before any thread
+  // starts and before the first window; the user's own setting stands, and a graphics driver
+  // ignores it.
+  setenv("LP_NUM_THREADS", "0", 0);
   const auto commandLine = parseCommandLine(arguments);
   if (!commandLine) {
     errors << "zel: " << commandLine.error() << '\n' << usageText();

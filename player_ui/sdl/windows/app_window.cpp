@@ -34,7 +34,9 @@ AppWindow::AppWindow(WindowPtr sdlWindow, RendererPtr sdlRenderer)
     : window(std::move(sdlWindow)),
       renderer(std::move(sdlRenderer)),
       logos(std::make_unique<LogoCache>(renderer.get())),
-      face(std::make_unique<FaceCache>(renderer.get())) {}
+      face(std::make_unique<FaceCache>(renderer.get())),
+      // Right after the renderer was made its context is the current one.
+      subBuffers_(SubBufferPresent::create(window.get(), renderer.get())) {}
 
 std::expected<std::unique_ptr<AppWindow>, std::string> AppWindow::create(
     const WindowOptions& options, const std::filesystem::path& fontPath) {
@@ -80,12 +82,35 @@ void AppWindow::renderFrame() {
   drawBackground(frame, content);
   host.draw(frame);
   // A window that shows this very frame already is left as it is; the one with vsync paces the
-  // main loop by presenting every frame.
-  if (face->draw(std::move(frame.commands()), *fonts, logos.get(), scale, !usesVsync))
-    SDL_RenderPresent(r);
+  // main loop by presenting every frame. A window that presents by copying what changed keeps
+  // its last frame in the back buffer, and draws only what changed. A back buffer takes the
+  // window's new size when it is swapped: frames after a change of size are swapped until the
+  // window has settled again.
+  if (pixels.x != copiedSize_.x || pixels.y != copiedSize_.y) {
+    copiedSize_ = pixels;
+    face->forgetShown();
+  }
+  const bool copies = subBuffers_ != nullptr && face->settled();
+  const bool drawn = face->draw(std::move(frame.commands()), *fonts, logos.get(), scale,
+                                !usesVsync, copies && backBufferKept_);
+  if (!drawn) return;
+  if (copies && subBuffers_->present(r, face->lastAreas())) {
+    backBufferKept_ = true;
+    if (usesVsync) pace_.wait(refreshHz());
+    return;
+  }
+  if (copies) face->forgetShown();  // refused: swapped until it settles again
+  SDL_RenderPresent(r);
+  backBufferKept_ = false;
 }
 
 void AppWindow::dropFace() { face->drop(); }
+
+int AppWindow::refreshHz() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window.get(), &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
 
 void AppWindow::handleEvent(const SDL_Event& event) {
   int width = 0;

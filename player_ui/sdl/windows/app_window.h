@@ -17,6 +17,8 @@
 #include "player_ui/sdl/toolkit/draw/sdl_handles.h"
 #include "player_ui/sdl/toolkit/logo/logo_cache.h"
 #include "player_ui/sdl/toolkit/render/face_cache.h"
+#include "player_ui/sdl/toolkit/render/frame_pace.h"
+#include "player_ui/sdl/toolkit/render/sub_buffer_present.h"
 #include "player_ui/sdl/toolkit/text/font_set.h"
 #include "player_ui/sdl/windows/placement.h"
 #include "player_ui/sdl/windows/view.h"
@@ -85,6 +87,14 @@ class AppWindow {
   AppWindow(WindowPtr window, RendererPtr renderer);
   void handleWindowEvent(const SDL_WindowEvent& event);
   bool hasKeyboardFocus() const;
+  int refreshHz() const;  // of the window's display; 0 when unknown
+
+  // Null where frames are swapped: a graphics driver, another video driver or renderer.
+  std::unique_ptr<SubBufferPresent> subBuffers_;
+  // The last frame was presented by copying parts of the back buffer, which thus still holds it.
+  bool backBufferKept_ = false;
+  SDL_Point copiedSize_{0, 0};  // pixels of the frames drawn since the size last changed
+  FramePace pace_;              // of the window with vsync while it is not swapped
 };
 
 }  // namespace zel::player_ui::sdl

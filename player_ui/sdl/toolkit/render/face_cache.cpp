@@ -19,7 +19,10 @@ namespace {
 class Replay {
  public:
   Replay(SDL_Renderer* renderer, FontSet& fonts, LogoCache* logos, float scale, int mirrorHeight)
-      : renderer_(renderer), fonts_(fonts), canvas_(renderer, fonts, logos, scale, mirrorHeight) {
+      : renderer_(renderer),
+        fonts_(fonts),
+        scale_(scale),
+        canvas_(renderer, fonts, logos, scale, mirrorHeight) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
@@ -37,10 +40,28 @@ class Replay {
       SDL_RenderClear(renderer_);
       return;
     }
-    if (c.clip != clip_) {
+    if (!clipIsCommands_ || c.clip != clip_) {
       canvas_.setClip(c.clip);
       clip_ = c.clip;
+      clipIsCommands_ = true;
     }
+    drawClipped(c);
+  }
+
+  // The part of the command inside `area` (pixels of the window), nothing outside it.
+  void drawWithin(const DrawCommand& c, const SDL_Rect& area) {
+    SDL_Rect within = area;
+    if (c.clip) {
+      const SDL_Rect clip = clipPixels(*c.clip, scale_);
+      if (SDL_IntersectRect(&clip, &area, &within) != SDL_TRUE) return;
+    }
+    SDL_RenderSetClipRect(renderer_, &within);
+    clipIsCommands_ = false;
+    drawClipped(c);
+  }
+
+ private:
+  void drawClipped(const DrawCommand& c) {
     switch (c.kind) {
       case DrawKind::FillRect:
         canvas_.fillRect(c.rect, c.color);
@@ -68,11 +89,12 @@ class Replay {
     }
   }
 
- private:
   SDL_Renderer* renderer_;
   FontSet& fonts_;
+  float scale_;
   SdlCanvas canvas_;
   std::optional<Rect> clip_;
+  bool clipIsCommands_ = true;  // the renderer's clip is clip_, not one drawWithin set
 };
 
 bool isOpenGl(SDL_Renderer* renderer) {
@@ -220,13 +242,14 @@ void FaceCache::renderFace(const std::vector<DrawCommand>& frame, FontSet& fonts
 // ---- One frame ----
 
 bool FaceCache::draw(std::vector<DrawCommand> frame, FontSet& fonts, LogoCache* logos, float scale,
-                     bool mayKeep) {
+                     bool mayKeep, bool onlyChanges) {
   const SDL_Point size = renderTargetPixels(renderer_);
   const int width = size.x;
   const int height = size.y;
   // Kept frames age their commands too: the face is ready when something changes.
   age(frame);
   if (mayKeep && drawsBeforeKeeping_ == 0 && showsAlready(frame, size)) return false;
+  const bool settled = drawsBeforeKeeping_ == 0;
   if (drawsBeforeKeeping_ > 0) --drawsBeforeKeeping_;
   if (width <= 0 || height <= 0) {
     inFace_.assign(frame.size(), false);
@@ -235,28 +258,111 @@ bool FaceCache::draw(std::vector<DrawCommand> frame, FontSet& fonts, LogoCache* 
   }
   // The face starts with the frame's clear; without it there is nothing worth keeping.
   const bool faceStarts = !frame.empty() && frame.front().kind == DrawKind::Clear && inFace_[0];
+  const bool usedFaceBefore = lastUsedFace_;
   lastUsedFace_ = enabled_ && faceStarts && ensureTexture(width, height);
-  if (lastUsedFace_ && (textureScale_ != scale || faceChanged(frame)))
+  bool faceRedrawn = false;
+  if (lastUsedFace_ && (textureScale_ != scale || faceChanged(frame))) {
     renderFace(frame, fonts, logos, scale, height);
-  lastUsedFace_ = lastUsedFace_ && faceValid_;
-
-  lastFresh_ = 0;
-  {
-    Replay replay(renderer_, fonts, logos, scale, 0);
-    if (lastUsedFace_)
-      SDL_RenderCopyEx(renderer_, texture_.get(), nullptr, nullptr, 0, nullptr,
-                       mirrored_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-      if (lastUsedFace_ && inFace_[i]) continue;
-      replay.draw(frame[i]);
-      ++lastFresh_;
-    }
+    faceRedrawn = true;
   }
+  lastUsedFace_ = lastUsedFace_ && faceValid_;
+  // The window holds the last frame: only the cells drawn afresh in it or in this one can differ.
+  const bool changesOnly = onlyChanges && settled && shownValid_ && usedFaceBefore &&
+                           lastUsedFace_ && !faceRedrawn && size.x == shownSize_.x &&
+                           size.y == shownSize_.y && SDL_GetRenderTarget(renderer_) == nullptr;
+  if (changesOnly)
+    drawChanges(frame, fonts, logos, scale, width, height);
+  else
+    drawWhole(frame, fonts, logos, scale, width, height);
+  std::swap(shownFreshCells_, freshCells_);
   shownValid_ = SDL_GetRenderTarget(renderer_) == nullptr;
   shown_ = std::move(frame);
   shownSize_ = size;
   ++framesDrawn_;
   return true;
+}
+
+void FaceCache::drawWhole(const std::vector<DrawCommand>& frame, FontSet& fonts, LogoCache* logos,
+                          float scale, int width, int height) {
+  lastFresh_ = 0;
+  Replay replay(renderer_, fonts, logos, scale, 0);
+  if (lastUsedFace_)
+    SDL_RenderCopyEx(renderer_, texture_.get(), nullptr, nullptr, 0, nullptr,
+                     mirrored_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    if (lastUsedFace_ && inFace_[i]) continue;
+    replay.draw(frame[i]);
+    ++lastFresh_;
+  }
+  areas_.assign(1, SDL_Rect{0, 0, std::max(width, 0), std::max(height, 0)});
+}
+
+void FaceCache::drawChanges(const std::vector<DrawCommand>& frame, FontSet& fonts,
+                            LogoCache* logos, float scale, int width, int height) {
+  lastFresh_ = 0;
+  changedAreas(width, height);
+  Replay replay(renderer_, fonts, logos, scale, 0);
+  for (const SDL_Rect& area : areas_) {
+    SDL_RenderSetClipRect(renderer_, &area);
+    const SDL_Rect source{area.x, mirrored_ ? height - area.y - area.h : area.y, area.w, area.h};
+    SDL_RenderCopyEx(renderer_, texture_.get(), &source, &area, 0, nullptr,
+                     mirrored_ ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      if (inFace_[i] || SDL_HasIntersection(&frame[i].box, &area) != SDL_TRUE) continue;
+      replay.drawWithin(frame[i], area);
+      ++lastFresh_;
+    }
+  }
+}
+
+// The cells drawn afresh in the last frame or in this one, as rectangles of pixels: runs of
+// cells in a row, with the rows below that have the same run joined to them.
+void FaceCache::changedAreas(int width, int height) {
+  const int columns = (width + kCellPixels - 1) / kCellPixels;
+  const int rows = (height + kCellPixels - 1) / kCellPixels;
+  areas_.clear();
+  std::vector<std::size_t>& open = openAreas_;
+  open.clear();
+  for (int r = 0; r < rows; ++r) {
+    std::size_t kept = 0;
+    const auto changed = [&](int c) {
+      const std::size_t cell = static_cast<std::size_t>(r) * columns + c;
+      return freshCells_[cell] != 0 || shownFreshCells_[cell] != 0;
+    };
+    for (int c = 0; c < columns;) {
+      if (!changed(c)) {
+        ++c;
+        continue;
+      }
+      const int first = c;
+      while (c < columns && changed(c)) ++c;
+      const SDL_Rect run{first * kCellPixels, r * kCellPixels, (c - first) * kCellPixels,
+                         kCellPixels};
+      // The same run in the row above grows downwards.
+      bool joined = false;
+      for (std::size_t k = 0; k < open.size(); ++k) {
+        SDL_Rect& above = areas_[open[k]];
+        if (above.x == run.x && above.w == run.w && above.y + above.h == run.y) {
+          above.h += kCellPixels;
+          std::swap(open[k], open[kept]);
+          ++kept;
+          joined = true;
+          break;
+        }
+      }
+      if (!joined) {
+        areas_.push_back(run);
+        open.push_back(areas_.size() - 1);
+        std::swap(open.back(), open[kept]);
+        ++kept;
+      }
+    }
+    open.resize(kept);
+  }
+  for (SDL_Rect& area : areas_) {
+    area.w = std::min(area.w, width - area.x);
+    area.h = std::min(area.h, height - area.y);
+  }
 }
 
 }  // namespace zel::player_ui::sdl

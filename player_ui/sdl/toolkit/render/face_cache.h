@@ -12,7 +12,10 @@
 // The texture is drawn again whenever that list of commands changes: a change of size, theme,
 // language, text, track or of anything else drawn shows in the next frame as it would without
 // the face. Pixel density and size changes start a new texture; drop() forgets it when the
-// renderer lost its targets. UI thread only.
+// renderer lost its targets. A window whose back buffer still holds its last frame (it presents
+// by copying parts of it, SubBufferPresent) gets only the cells drawn afresh in the last frame or
+// in this one drawn again: the face's part of them, then the fresh commands over it. UI thread
+// only.
 
 #include <SDL.h>
 
@@ -49,9 +52,16 @@ class FaceCache {
   // may be null) at pixel density `scale`. Without targets the renderer draws it all directly.
   // With `mayKeep`, a frame that the window shows already is not drawn again: the last frame was
   // drawn into the window itself (not into a texture of the caller's), was the same and has not
-  // been lost since. Whether it was drawn (and is to be presented).
+  // been lost since. With `onlyChanges`, the window's back buffer still holds the last frame
+  // drawn (it was not swapped since): where the face and the size are the same, only the cells
+  // that were drawn afresh in the last frame or are in this one are drawn again. Whether it was
+  // drawn (and is to be presented).
   bool draw(std::vector<DrawCommand> frame, FontSet& fonts, LogoCache* logos, float scale,
-            bool mayKeep);
+            bool mayKeep, bool onlyChanges = false);
+  // The pixels the last frame drawn may have changed: the whole target, or the areas drawn again.
+  const std::vector<SDL_Rect>& lastAreas() const { return areas_; }
+  // Whether the frames drawn in any case after the window was shown or resized are behind it.
+  bool settled() const { return drawsBeforeKeeping_ == 0; }
   // What the window showed is gone (it was covered and shown again, shown, resized, restored):
   // the next kDrawnAfterShown frames are drawn, kept or not. The windowing system may show a
   // window a moment after it said so, and drop what was drawn into it meanwhile.
@@ -83,6 +93,11 @@ class FaceCache {
   void dropTexture();
   void renderFace(const std::vector<DrawCommand>& frame, FontSet& fonts, LogoCache* logos,
                   float scale, int heightPixels);
+  void drawWhole(const std::vector<DrawCommand>& frame, FontSet& fonts, LogoCache* logos,
+                 float scale, int width, int height);
+  void drawChanges(const std::vector<DrawCommand>& frame, FontSet& fonts, LogoCache* logos,
+                   float scale, int width, int height);
+  void changedAreas(int width, int height);
 
   SDL_Renderer* renderer_;
   bool mirrored_;  // OpenGL renderers: the texture is drawn upside down (SdlCanvas)
@@ -98,6 +113,9 @@ class FaceCache {
   std::vector<int> frameAges_;  // per command of the frame being drawn
   std::vector<bool> inFace_;    // per command of the frame being drawn
   std::vector<std::uint8_t> freshCells_;
+  std::vector<std::uint8_t> shownFreshCells_;  // of the last frame drawn
+  std::vector<SDL_Rect> areas_;
+  std::vector<std::size_t> openAreas_;  // areas_ that end in the row above
   std::vector<DrawCommand> faceDrawn_;  // what the texture holds, in order
   bool faceValid_ = false;
   bool enabled_ = true;

@@ -21,7 +21,7 @@
 #include "tests/player_ui/sdl/windows/app_window_fixture.h"
 #include "tests/player_ui/sdl/windows/sample_panes.h"
 #include "tests/support/fake_clock.h"
-#include "tests/support/managed_display.h"
+#include "tests/support/opengl_video.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/x11_screen.h"
 
@@ -204,77 +204,144 @@ TEST_F(WindowFace, AWindowThatShowsItsFrameAlreadyIsNotDrawnAgainUntilShownAgain
 #if !defined(__SANITIZE_ADDRESS__)
 // What the window shows on the screen, with OpenGL drawing on the CPU as on a machine without a
 // graphics driver: the face is drawn upside down into its texture so that OpenGL fills the very
-// pixels it fills in the window. Blending may round a level differently, no more. On an X server
-// of its own, so that no other test's window covers the one read back. (OpenGL's library leaves
-// allocations behind that the leak checker would report.)
-TEST(WindowFaceOnOpenGl, TheScreenShowsWhatTheWindowDrawsDirectly) {
-  auto display = test::ManagedDisplay::start(1024, 768);
-  ASSERT_TRUE(display) << display.error();
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  // SDL quits before its display goes, however the test ends.
-  const std::unique_ptr<void, void (*)(void*)> videoStarted(&display, [](void*) { SDL_Quit(); });
-  {
-    test::FakeClock clock;
-    PlayerControls player(clock.function());
-    MixerControls mixer(clock.function());
-    Ticker ticker;
+// pixels it fills in the window, and once the window has settled it draws and sends only the
+// parts that changed since its last frame, into a back buffer it never swaps. Blending may round a
+// level differently, no more. On an X server of its own, so that no other test's window covers
+// the one read back. (OpenGL's library leaves allocations behind that the leak checker would
+// report.)
+class WindowFaceOnOpenGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto started = test::OpenGlVideo::start(1024, 768);
+    ASSERT_TRUE(started) << started.error();
+    video_ = std::move(*started);
     auto made = AppWindow::create({"zel", 760, 480, false, false, false}, ZEL_TEST_FONT_FILE);
     ASSERT_TRUE(made) << made.error();
-    AppWindow& window = **made;
+    window_ = std::move(*made);
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(window.renderer.get(), &info);
+    SDL_GetRendererInfo(window_->renderer.get(), &info);
     if (std::string(info.name) != "opengl") GTEST_SKIP() << "no OpenGL renderer: " << info.name;
-    window.host.addView(&player, Rect{6, 6, 380, 460}, false);
-    window.host.addView(&mixer, Rect{392, 6, 360, 250}, false);
-    window.host.addView(&ticker, Rect{392, 262, 360, 120}, false);
-    const auto shown = [&](bool withFace) {
-      window.face->setEnabled(withFace);
-      // A counter that runs, so that every frame is drawn; both ways end on the same count.
-      for (int i = 0; i < 2 * FaceCache::kSettleFrames; ++i) {
-        ticker.frame = i;
-        window.renderFrame();
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      EXPECT_EQ(window.face->lastFrameUsedFace(), withFace);
-      return test::x11ScreenPixels();
-    };
-    const auto withFace = shown(true);
-    const auto direct = shown(false);
-    ASSERT_TRUE(withFace && direct) << (withFace ? direct.error() : withFace.error());
+    window_->host.addView(&player, Rect{6, 6, 380, 460}, false);
+    window_->host.addView(&mixer, Rect{392, 6, 360, 250}, false);
+    window_->host.addView(&ticker, Rect{392, 262, 360, 120}, false);
+  }
+
+  void TearDown() override {
+    window_.reset();
+    video_.reset();
+  }
+
+  // Frames with a counter that runs, so that every frame is drawn; `change` comes before frame
+  // `changeAt`. Both ways end on the same count. Whether the last frame drew only parts of the
+  // window is kept in `drewParts`, the share of the window it drew in `partsShare`.
+  std::expected<test::ScreenPixels, std::string> shown(
+      bool withFace, int frames, int changeAt = -1,
+      const std::function<void(AppWindow&)>& change = {}) {
+    AppWindow& window = *window_;
+    window.face->setEnabled(withFace);
+    for (int i = 0; i < frames; ++i) {
+      if (i == changeAt) change(window);
+      ticker.frame = i;
+      window.renderFrame();
+      SDL_Event event;
+      while (SDL_PollEvent(&event) != 0)
+        if (event.type == SDL_WINDOWEVENT) window.handleEvent(event);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(window.face->lastFrameUsedFace(), withFace);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window.window.get(), &width, &height);
+    double drawn = 0;
+    for (const SDL_Rect& area : window.face->lastAreas()) drawn += double(area.w) * area.h;
+    partsShare = drawn / (double(width) * height);
+    drewParts = partsShare < 1;
+    return test::x11ScreenPixels();
+  }
+
+  // Pixels of the window's rectangle on the screen whose levels differ by more than rounding.
+  int beyondRounding(const test::ScreenPixels& a, const test::ScreenPixels& b) const {
     int x = 0;
     int y = 0;
-    SDL_GetWindowPosition(window.window.get(), &x, &y);
-    ASSERT_LE(x + 760, withFace->width);
-    ASSERT_LE(y + 480, withFace->height);
-    int beyondRounding = 0;
-    for (int row = y; row < y + 480; ++row) {
-      for (int column = x; column < x + 760; ++column) {
-        const std::size_t at = static_cast<std::size_t>(row) * withFace->width + column;
-        const Color a = withFace->pixels[at];
-        const Color b = direct->pixels[at];
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(window_->window.get(), &x, &y);
+    SDL_GetWindowSize(window_->window.get(), &width, &height);
+    EXPECT_LE(x + width, a.width);
+    EXPECT_LE(y + height, a.height);
+    int differing = 0;
+    for (int row = y; row < std::min(y + height, a.height); ++row) {
+      for (int column = x; column < std::min(x + width, a.width); ++column) {
+        const std::size_t at = static_cast<std::size_t>(row) * a.width + column;
         for (int shift = 0; shift < 24; shift += 8) {
-          const int levels =
-              static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+          const int levels = static_cast<int>((a.pixels[at] >> shift) & 0xFF) -
+                             static_cast<int>((b.pixels[at] >> shift) & 0xFF);
           if (std::abs(levels) > 2) {
-            ++beyondRounding;
+            ++differing;
             break;
           }
         }
       }
     }
-    EXPECT_EQ(beyondRounding, 0);
-    std::vector<Color> shownPixels;
-    for (int row = y; row < y + 480; ++row)
-      for (int column = x; column < x + 760; ++column)
-        shownPixels.push_back(
-            withFace->pixels[static_cast<std::size_t>(row) * withFace->width + column]);
-    const auto saved = test::saveScreenshot("window_face_opengl", shownPixels, 760, 480);
-    ASSERT_TRUE(saved.has_value()) << saved.error();
+    return differing;
+  }
+
+  test::FakeClock clock;
+  PlayerControls player{clock.function()};
+  MixerControls mixer{clock.function()};
+  Ticker ticker;
+  std::unique_ptr<AppWindow> window_;
+  bool drewParts = false;
+  double partsShare = 1;
+
+ private:
+  std::unique_ptr<test::OpenGlVideo> video_;
+};
+
+TEST_F(WindowFaceOnOpenGl, TheScreenShowsWhatTheWindowDrawsDirectly) {
+  const auto withFace = shown(true, 2 * FaceCache::kSettleFrames);
+  const auto direct = shown(false, 2 * FaceCache::kSettleFrames);
+  ASSERT_TRUE(withFace && direct) << (withFace ? direct.error() : withFace.error());
+  EXPECT_EQ(beyondRounding(*withFace, *direct), 0);
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_->window.get(), &x, &y);
+  std::vector<Color> shownPixels;
+  for (int row = y; row < y + 480; ++row)
+    for (int column = x; column < x + 760; ++column)
+      shownPixels.push_back(
+          withFace->pixels[static_cast<std::size_t>(row) * withFace->width + column]);
+  const auto saved = test::saveScreenshot("window_face_opengl", shownPixels, 760, 480);
+  ASSERT_TRUE(saved.has_value()) << saved.error();
+}
+
+// A settled window sends only what changed; the screen shows what it would show were every frame
+// drawn whole, also right after the face changed or the window took another size.
+TEST_F(WindowFaceOnOpenGl, AWindowThatSendsOnlyWhatChangedShowsWhatItDrawsDirectly) {
+  struct Case {
+    const char* name;
+    std::function<void(AppWindow&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"a counter that runs", {}},
+      {"a control's state", [this](AppWindow&) { player.keylock.checked = !player.keylock.checked; }},
+      {"size", [](AppWindow& w) { SDL_SetWindowSize(w.window.get(), 700, 440); }},
+  };
+  const int settled = FaceCache::kDrawnAfterShown + 2 * FaceCache::kSettleFrames;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_SetWindowSize(window_->window.get(), 760, 480);
+    player.keylock.checked = true;
+    const int changeAt = c.change ? settled : -1;
+    const int frames = c.change ? 2 * settled + FaceCache::kSettleFrames : settled;
+    const auto direct = shown(false, frames, changeAt, c.change);
+    SDL_SetWindowSize(window_->window.get(), 760, 480);
+    player.keylock.checked = true;
+    const auto withFace = shown(true, frames, changeAt, c.change);
+    ASSERT_TRUE(withFace && direct) << (withFace ? direct.error() : withFace.error());
+    EXPECT_TRUE(drewParts) << "the window drew and sent all of its last frame";
+    EXPECT_LT(partsShare, 0.25) << "the window drew more than the counter and the meters";
+    EXPECT_EQ(beyondRounding(*withFace, *direct), 0);
   }
 }
 #endif
