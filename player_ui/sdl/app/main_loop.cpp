@@ -58,7 +58,12 @@ bool SdlApp::step() {
   }
   if (controllers) handleControllerEvents();
   if (windowMode == WindowMode::oneWindow) tilePanes();
-  for (const auto& window : windows) window->renderFrame();
+  // The window with vsync last: its wait for the refresh ends the frame, after every window's
+  // work, so the next frame starts on the refresh rather than the others' work coming after it.
+  for (const auto& window : windows)
+    if (!window->usesVsync) window->renderFrame();
+  for (const auto& window : windows)
+    if (window->usesVsync) window->renderFrame();
   takeLoadRequests();
   applyWindowRequests();
   return true;
