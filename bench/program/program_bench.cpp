@@ -9,8 +9,8 @@
 // the display gives any program (without a driver's vsync SDL waits by sleeping). The frames are
 // measured twice in one run: on the machine as it is, and while as many busy processes as the
 // machine has processors compete with the program. Goal: start-up under 1 s, every frame's work
-// within a 60 Hz frame (16.7 ms), also on the busy machine. bench/program/during_build.sh runs
-// it while the machine builds this tree from clean.
+// within a 60 Hz frame (16.7 ms), also on the busy machine, and with vsync a new frame for every
+// refresh. bench/program/during_build.sh runs it while the machine builds this tree from clean.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/default/bench/program/zel_program_bench [tracks]
 
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -106,12 +107,32 @@ void fillLibrary(const std::filesystem::path& file, const std::filesystem::path&
   check(db.connection().exec("COMMIT"));
 }
 
+// Frames with vsync: the time of each step, and how many refreshes passed without a new frame.
+// A step that wakes late from the wait for the refresh is long, and the next one short, as long
+// as the frame still reaches the screen before the following refresh; only a refresh that passed
+// with no new frame on the screen is a frame the display missed.
+struct PacedFrames {
+  bench::FrameFigures steps;
+  int refreshes = 0;  // in the time from the first frame's end to the last's
+  int missed = 0;     // refreshes without a new frame
+};
+
+// Of the steps that ended at `ends`, on a display of `refreshHz` (0: unknown, 60).
+PacedFrames pacedFrames(const std::vector<double>& times, const std::vector<Clock::time_point>& ends,
+                        int refreshHz) {
+  const double refreshMs = 1000.0 / (refreshHz > 0 ? refreshHz : 60);
+  const double spanMs = std::chrono::duration<double, std::milli>(ends.back() - ends.front()).count();
+  PacedFrames paced{bench::frameFiguresOf(times), static_cast<int>(std::lround(spanMs / refreshMs)), 0};
+  paced.missed = std::max(0, paced.refreshes - static_cast<int>(ends.size() - 1));
+  return paced;
+}
+
 // The frames of one state of the machine.
 struct FrameRun {
-  bench::FrameFigures paced;    // as the program runs them, with its vsync window
+  PacedFrames paced;            // as the program runs them, with its vsync window
   bench::FrameFigures unpaced;  // vsync off everywhere, 60 frames a second: the frame's own work
   bench::FrameFigures emptyPaced;  // a window of the same size that only clears, with vsync
-  double loadAverage = 0;          // the kernel's one-minute figure before the frames
+  double loadAverage = 0;       // the kernel's one-minute figure before the frames
 };
 
 // The frames of a window that draws nothing but its clear, with vsync as the program asks for
@@ -176,16 +197,20 @@ std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point 
   for (const auto& deck : app.deckWindows) app.core.commandRing()->push(core::api::PlayCommand{deck->deck});
   // Settle: the decks start, the library's first query and the waveforms come in.
   for (int i = 0; i < 60; ++i) app.step();
-  const auto frames = [&](bool sleepBetween) -> std::expected<bench::FrameFigures, std::string> {
-    std::vector<double> times;
+  std::vector<double> times;
+  std::vector<Clock::time_point> ends;
+  const auto frames = [&](bool sleepBetween) -> std::expected<void, std::string> {
+    times.clear();
+    ends.clear();
     for (int i = 0; i < measuredFrames; ++i) {
       const auto start = Clock::now();
       if (!app.step()) return std::unexpected(std::string("the program ended during the frames"));
-      times.push_back(msSince(start));
+      ends.push_back(Clock::now());
+      times.push_back(std::chrono::duration<double, std::milli>(ends.back() - start).count());
       if (sleepBetween)
         std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / 60));
     }
-    return bench::frameFiguresOf(times);
+    return {};
   };
   AppWindow* vsyncWindow = nullptr;
   for (const auto& window : app.windows)
@@ -194,13 +219,16 @@ std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point 
   const auto bothWays = [&](FrameRun& into) -> std::expected<void, std::string> {
     into.loadAverage = bench::loadAverage();
     for (const auto& window : app.windows) window->setVsync(window.get() == vsyncWindow);
-    const auto paced = frames(false);
-    if (!paced) return std::unexpected(paced.error());
-    into.paced = *paced;
+    // The empty window of the run before was shown over the program's and closed: they draw
+    // whole again until they have settled, as after any window that covered them.
+    for (int i = 0; i < 60; ++i) app.step();
+    if (auto paced = frames(false); !paced) return paced;
+    SDL_DisplayMode mode{};
+    const bool known = vsyncWindow != nullptr && SDL_GetWindowDisplayMode(vsyncWindow->window.get(), &mode) == 0;
+    into.paced = pacedFrames(times, ends, known ? mode.refresh_rate : 0);
     for (const auto& window : app.windows) window->setVsync(false);
-    const auto unpaced = frames(true);
-    if (!unpaced) return std::unexpected(unpaced.error());
-    into.unpaced = *unpaced;
+    if (auto unpaced = frames(true); !unpaced) return unpaced;
+    into.unpaced = bench::frameFiguresOf(times);
     if (vsyncWindow != nullptr) {
       const auto empty = emptyWindowFrames(*vsyncWindow);
       if (!empty) return std::unexpected(empty.error());
@@ -259,9 +287,13 @@ int main(int argc, char** argv) {
                 f.medianMs / zel::bench::kFrameMs, f.p95Ms / zel::bench::kFrameMs,
                 f.slowestMs / zel::bench::kFrameMs);
   };
+  const auto printPaced = [&](const char* what, const PacedFrames& f) {
+    printFrames(what, f.steps);
+    std::printf("%-34s refreshes without a new frame: %d of %d   (goal: none)\n", "", f.missed, f.refreshes);
+  };
   const auto printRun = [&](const char* state, const FrameRun& frames) {
     std::printf("%s (load average %.1f before the frames):\n", state, frames.loadAverage);
-    printFrames("  frames with the program's vsync:", frames.paced);
+    printPaced("  frames with the program's vsync:", frames.paced);
     printFrames("  an empty window with that vsync:", frames.emptyPaced);
     printFrames("  frames with vsync off:", frames.unpaced);
   };

@@ -12,6 +12,7 @@
 #include "player_ui/sdl/app/open_controller_hub.h"
 #include "player_ui/sdl/app/open_library.h"
 #include "player_ui/sdl/app/program_folders.h"
+#include "player_ui/sdl/app/short_turns.h"
 #include "player_ui/sdl/app/shutdown_pause.h"
 #include "player_ui/sdl/settings/settings.h"
 #include "player_ui/sdl/toolkit/draw/palette.h"
@@ -68,6 +69,9 @@ int runProgram(std::span<const std::string> arguments, std::ostream& out, std::o
   // starts and before the first window; the user's own setting stands, and a graphics driver
   // ignores it.
   setenv("LP_NUM_THREADS", "0", 0);
+  // This thread draws the frames and waits for each refresh; on a busy machine it must wake on
+  // time. Refused, the frames keep the kernel's own turns, as on older kernels.
+  (void)askForShortTurns(frameThreadTurn);
   const auto commandLine = parseCommandLine(arguments);
   if (!commandLine) {
     errors << "zel: " << commandLine.error() << '\n' << usageText();

@@ -79,6 +79,10 @@ bool SubBufferPresent::present(SDL_Renderer* renderer, std::span<const SDL_Rect>
   if (display == nullptr || drawable == 0) return false;
   // One copy of the rectangle around them all: each copy waits for the X server to take it,
   // and a few pixels more cost it less than another wait. GLX counts rows from the bottom.
+  // Mesa puts the pixels through shared memory and waits for the server to answer; a refusal
+  // has reached the handler by then. Only a copy whose requests are not all answered yet (the
+  // put without shared memory) needs a wait of its own: on a busy machine each wait for the
+  // server costs up to one of its turns on a processor.
   SDL_Rect all = areas.front();
   for (const SDL_Rect& area : areas) SDL_UnionRect(&all, &area, &all);
   const SDL_Rect window{0, 0, width, height};
@@ -87,7 +91,7 @@ bool SubBufferPresent::present(SDL_Renderer* renderer, std::span<const SDL_Rect>
   copyRefused = false;
   const auto previous = XSetErrorHandler(noteRefusal);
   copy_(display, drawable, all.x, height - all.y - all.h, all.w, all.h);
-  XSync(x11, False);
+  if (LastKnownRequestProcessed(x11) + 1 < NextRequest(x11)) XSync(x11, False);
   XSetErrorHandler(previous);
   return !copyRefused;
 }
