@@ -32,9 +32,10 @@ constexpr std::size_t fieldTail = 2;
 constexpr std::size_t genreTail = 1;
 
 // A GLOB condition on a folded key: its trigram candidates when the pattern has three literal
-// characters in a row, else the candidates of a window of it when it has one. `folded` is the
-// pattern without escapes.
-Condition patternCondition(std::string term, std::string pattern, const std::string& folded, std::size_t tail) {
+// characters in a row, else the candidates of a window of it when it has one, else `otherwise`
+// when the key has a set of its own. `folded` is the pattern without escapes.
+Condition patternCondition(std::string term, std::string pattern, const std::string& folded, std::size_t tail,
+                           std::optional<TrackSetKind> otherwise = std::nullopt) {
   Condition condition{std::move(term), std::move(pattern), std::nullopt};
   if (std::string trigrams = trigramMatchText(folded); !trigrams.empty()) {
     condition.set = TrackSet{TrackSetKind::patternCandidates, std::move(trigrams)};
@@ -42,6 +43,8 @@ Condition patternCondition(std::string term, std::string pattern, const std::str
   }
   if (std::string window = trigramWindow(folded, tail); !window.empty())
     condition.set = TrackSet{TrackSetKind::windowCandidates, std::move(window)};
+  else if (otherwise)
+    condition.set = TrackSet{*otherwise, *condition.parameter};
   return condition;
 }
 
@@ -67,8 +70,8 @@ std::vector<Condition> conditions(const api::LibraryQuery& query) {
     all.push_back(
         patternCondition("t.title_key GLOB ?", filterPattern(query.title), foldedFilter(query.title), fieldTail));
   if (!query.genre.empty())
-    all.push_back(
-        patternCondition("t.genre_key GLOB ?", filterPattern(query.genre), foldedFilter(query.genre), genreTail));
+    all.push_back(patternCondition("t.genre_key GLOB ?", filterPattern(query.genre), foldedFilter(query.genre),
+                                   genreTail, TrackSetKind::genreMatches));
   if (query.missingOnly) all.push_back({"t.missing = 1", std::nullopt, TrackSet{TrackSetKind::missing, ""}});
   if (!query.year.empty()) {
     const std::string pattern = filterPattern(query.year);

@@ -36,6 +36,18 @@ constexpr const char* yearSelect =
     " SELECT id FROM tracks WHERE (year = 0) = 0"
     " AND year IN (SELECT year FROM years WHERE CAST(year AS TEXT) GLOB ?)";
 
+// The genres likewise, the empty one apart: a library has a few dozen or hundred genres, and a
+// pattern's test on each of them, then the seek of each matching one, costs less than its test
+// on every track's genre.
+constexpr const char* genreSelect =
+    "WITH RECURSIVE given (pattern) AS (SELECT ?),"
+    " genres (key) AS (SELECT min(genre_key) FROM tracks WHERE (genre_key = '') = 0"
+    " UNION ALL SELECT (SELECT min(genre_key) FROM tracks WHERE (genre_key = '') = 0 AND genre_key > genres.key)"
+    " FROM genres WHERE genres.key IS NOT NULL)"
+    " SELECT id FROM tracks WHERE (genre_key = '') = 0"
+    " AND genre_key IN (SELECT key FROM genres WHERE key GLOB (SELECT pattern FROM given))"
+    " UNION ALL SELECT id FROM tracks WHERE (genre_key = '') = 1 AND '' GLOB (SELECT pattern FROM given)";
+
 // The candidates of a window: the index's trigrams from the window's first one or two letters
 // up to the next letters, which the window then narrows, all joined by OR; a MATCH of "" finds
 // nothing. When the first letters begin more than 40 trigrams the set names every track instead:
@@ -69,6 +81,7 @@ constexpr SetSource setSources[] = {
     {"year_matches", "year_matches(t.id, ?)", yearSelect, true},
     {"missing_tracks", "missing_tracks(t.id, ?)", "SELECT id FROM tracks WHERE missing = 1", false},
     {"window_candidates", "window_candidates(t.id, ?)", windowSelect, true},
+    {"genre_matches", "genre_matches(t.id, ?)", genreSelect, true},
 };
 
 const SetSource& sourceOf(TrackSetKind kind) { return setSources[static_cast<std::size_t>(kind)]; }

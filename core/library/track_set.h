@@ -10,7 +10,9 @@
 //   first one a letter, the others letters or ?) matches, found in the index's list of trigrams
 //   by the window's first letters. Also a superset, narrowed by the GLOB;
 // - the tracks of the years that a year filter matches (the year index, one seek per year);
-// - the missing tracks (their own index).
+// - the missing tracks (their own index);
+// - the tracks of the genres that a genre filter without such a window matches (the genre
+//   index, one seek per genre).
 // The track query reads the smallest set, or walks the sort order and tests each track against
 // every set; the SQL functions below test one track id against one set.
 
@@ -25,12 +27,19 @@
 
 namespace zel::core::library {
 
-enum class TrackSetKind : std::uint8_t { searchWords, patternCandidates, years, missing, windowCandidates };
+enum class TrackSetKind : std::uint8_t {
+  searchWords,
+  patternCandidates,
+  years,
+  missing,
+  windowCandidates,
+  genreMatches
+};
 
 struct TrackSet {
   TrackSetKind kind = TrackSetKind::searchWords;
-  // The MATCH text of the search words or of the trigrams, the year filter's GLOB pattern, or
-  // the GLOB pattern of a window; empty for the missing tracks, whose SELECT takes none.
+  // The MATCH text of the search words or of the trigrams, the GLOB pattern of the year or genre
+  // filter or of a window; empty for the missing tracks, whose SELECT takes none.
   std::string parameter;
 };
 

@@ -252,6 +252,8 @@ void measureQueries(Database& db) {
       {"filter: genre of two letters, in no track (\"qz\")", {.genre = "qz"}},
       {"filter: genre of two letters, common (\"ho\")", {.genre = "ho"}},
       {"filter: artist of one letter, rare (\"q\")", {.artist = "q"}},
+      {"filter: genre of one letter, in no track (\"q\")", {.genre = "q"}},
+      {"filter: genre of one letter, common (\"e\")", {.genre = "e"}},
       {"search \"m\" and filter genre techno", {.text = "m", .genre = "techno"}},
       {"search \"*mel*\" and filter year 19", {.text = "*mel*", .year = "19"}},
   };
@@ -275,14 +277,12 @@ void measureQueries(Database& db) {
     }
   }
 
-  // Patterns that the trigram index cannot narrow: no window of three characters that every
-  // match holds in its any_key (a word whose every letter is followed by fewer than two more
-  // characters, a genre of one letter), or a window whose first letter begins more trigrams than
-  // a window reads. Each track is tested in the sort order, which reads the whole library when few
-  // tracks match.
-  std::printf("\n%-60s\n", "outside the goal: patterns the trigrams cannot narrow");
+  // Wildcard words that the trigram index cannot narrow: no window of three characters that
+  // every match holds in its any_key (a word whose every letter is followed by fewer than two
+  // more characters), or a window whose first letter begins more trigrams than a window reads.
+  // Each track is tested in the sort order, which reads the whole library when few tracks match.
+  std::printf("\n%-60s\n", "outside the goal: wildcard words the trigrams cannot narrow");
   print("search: one wildcard word, in no track \"qz*\"", measure(db, {.text = "qz*"}));
-  print("filter: genre of one letter, in no track \"q\"", measure(db, {.genre = "q"}));
   print("search: one wildcard word, a common letter first \"*e?q*\"", measure(db, {.text = "*e?q*"}));
 }
 

@@ -387,6 +387,8 @@ TEST_F(QueryPlanTest, EveryPlanGivesTheRowsOfThePlainQuery) {
       {.title = "ray of"}, {.title = "*mix"}, {.genre = "house"}, {.genre = "ho?se"}, {.genre = "tech"},
       {.artist = "z"}, {.artist = "[x"}, {.artist = "ze*"}, {.title = "mi"}, {.title = "?u"}, {.genre = "ho"},
       {.genre = "qz"}, {.genre = "se"}, {.genre = "e"},
+      // Genres of one letter: read from the genre index by their own pattern, escapes and all.
+      {.genre = "q"}, {.genre = "H*"}, {.genre = "[x"}, {.genre = "?"}, {.genre = "e", .year = "19"},
       {.year = "19"}, {.year = "199?"}, {.year = "0"}, {.year = "5"}, {.year = "-*"}, {.year = "18"},
       {.missingOnly = true}, {.genre = "house", .year = "19"}, {.text = "a", .genre = "house"},
       {.text = "alpha", .missingOnly = true}, {.text = "mix*", .artist = "beta", .title = "mix", .year = "2*"},
@@ -466,7 +468,9 @@ TEST_F(QueryPlanTest, TheSmallestSetIsReadAndOnlyManyMatchesWalkTheSortOrder) {
       {"a genre of two letters that no track has", {.genre = "qz"}, QueryPlan{PlanKind::readSet, 0}},
       {"a window of many candidates is left to the rows", {.genre = "te"}, QueryPlan{}},
       {"a window whose first letter begins many trigrams names every track", {.text = "*1?3*"}, QueryPlan{}},
-      {"no sets", {.genre = "e"}, QueryPlan{}},
+      {"a genre of one letter that no track has", {.genre = "q"}, QueryPlan{PlanKind::readSet, 0}},
+      {"a genre of one letter that most tracks have is tested on the rows", {.genre = "e"}, QueryPlan{}},
+      {"no sets", {.artist = "*"}, QueryPlan{}},
       {"no words", {}, QueryPlan{}},
       {"no rows asked for", {.text = "a", .limit = 0}, QueryPlan{}},
   };
