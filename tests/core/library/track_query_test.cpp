@@ -388,7 +388,7 @@ TEST_F(QueryPlanTest, EveryPlanGivesTheRowsOfThePlainQuery) {
       {.artist = "z"}, {.artist = "[x"}, {.artist = "ze*"}, {.title = "mi"}, {.title = "?u"}, {.genre = "ho"},
       {.genre = "qz"}, {.genre = "se"}, {.genre = "e"},
       // Genres of one letter: read from the genre index by their own pattern, escapes and all.
-      {.genre = "q"}, {.genre = "H*"}, {.genre = "[x"}, {.genre = "?"}, {.genre = "e", .year = "19"},
+      {.genre = "q"}, {.genre = "H*"}, {.genre = "[x"}, {.genre = "?"}, {.genre = "*"}, {.genre = "e", .year = "19"},
       {.year = "19"}, {.year = "199?"}, {.year = "0"}, {.year = "5"}, {.year = "-*"}, {.year = "18"},
       {.missingOnly = true}, {.genre = "house", .year = "19"}, {.text = "a", .genre = "house"},
       {.text = "alpha", .missingOnly = true}, {.text = "mix*", .artist = "beta", .title = "mix", .year = "2*"},
