@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -24,6 +26,16 @@ std::optional<long long> shownTurn() {
   return std::nullopt;
 }
 
+// Turns of a chosen length came with Linux 6.12; older kernels take the request and keep theirs.
+bool kernelTakesChosenTurns() {
+  utsname system{};
+  if (uname(&system) != 0) return false;
+  int major = 0;
+  int minor = 0;
+  if (std::sscanf(system.release, "%d.%d", &major, &minor) != 2) return false;
+  return major > 6 || (major == 6 && minor >= 12);
+}
+
 int niceOfThisThread() { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }
 
 // Each case runs in a thread of its own, so that the test program's threads keep their turns.
@@ -35,11 +47,11 @@ void inOwnThread(Body body) {
 TEST(ShortTurnsTest, OnlyTheCallingThreadGetsThemAndItsNiceValueStays) {
   inOwnThread([] {
     const std::optional<long long> before = shownTurn();
-    if (!before) GTEST_SKIP() << "this kernel does not show a thread's turn";
     ASSERT_EQ(setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 3), 0);
     ASSERT_TRUE(askForShortTurns(std::chrono::microseconds(300)));
     EXPECT_EQ(niceOfThisThread(), 3) << "a user's nice value is theirs";
     EXPECT_EQ(sched_getscheduler(0) & ~SCHED_RESET_ON_FORK, SCHED_OTHER);
+    if (!before || !kernelTakesChosenTurns()) GTEST_SKIP() << "this kernel shows no chosen turn";
     EXPECT_EQ(shownTurn(), 300'000);
     std::optional<long long> started;
     std::thread([&] { started = shownTurn(); }).join();
@@ -50,7 +62,6 @@ TEST(ShortTurnsTest, OnlyTheCallingThreadGetsThemAndItsNiceValueStays) {
 TEST(ShortTurnsTest, AnotherSchedulingPolicyIsLeftAsItIs) {
   inOwnThread([] {
     const std::optional<long long> before = shownTurn();
-    if (!before) GTEST_SKIP() << "this kernel does not show a thread's turn";
     const sched_param none{};
     ASSERT_EQ(sched_setscheduler(0, SCHED_BATCH, &none), 0);
     ASSERT_TRUE(askForShortTurns(std::chrono::microseconds(300)));
