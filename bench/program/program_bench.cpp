@@ -50,9 +50,11 @@ constexpr int measuredFrames = 600;
   std::exit(1);
 }
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+double msBetween(Clock::time_point start, Clock::time_point end) {
+  return std::chrono::duration<double, std::milli>(end - start).count();
 }
+
+double msSince(Clock::time_point start) { return msBetween(start, Clock::now()); }
 
 // Resident memory in MiB, from the kernel's view of this process.
 double residentMiB() {
@@ -121,7 +123,7 @@ struct PacedFrames {
 PacedFrames pacedFrames(const std::vector<double>& times, const std::vector<Clock::time_point>& ends,
                         int refreshHz) {
   const double refreshMs = 1000.0 / (refreshHz > 0 ? refreshHz : 60);
-  const double spanMs = std::chrono::duration<double, std::milli>(ends.back() - ends.front()).count();
+  const double spanMs = msBetween(ends.front(), ends.back());
   PacedFrames paced{bench::frameFiguresOf(times), static_cast<int>(std::lround(spanMs / refreshMs)), 0};
   paced.missed = std::max(0, paced.refreshes - static_cast<int>(ends.size() - 1));
   return paced;
@@ -206,7 +208,7 @@ std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point 
       const auto start = Clock::now();
       if (!app.step()) return std::unexpected(std::string("the program ended during the frames"));
       ends.push_back(Clock::now());
-      times.push_back(std::chrono::duration<double, std::milli>(ends.back() - start).count());
+      times.push_back(msBetween(start, ends.back()));
       if (sleepBetween)
         std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / 60));
     }
@@ -223,9 +225,7 @@ std::expected<void, std::string> measure(ProgramParts& parts, Clock::time_point 
     // whole again until they have settled, as after any window that covered them.
     for (int i = 0; i < 60; ++i) app.step();
     if (auto paced = frames(false); !paced) return paced;
-    SDL_DisplayMode mode{};
-    const bool known = vsyncWindow != nullptr && SDL_GetWindowDisplayMode(vsyncWindow->window.get(), &mode) == 0;
-    into.paced = pacedFrames(times, ends, known ? mode.refresh_rate : 0);
+    into.paced = pacedFrames(times, ends, vsyncWindow != nullptr ? vsyncWindow->refreshHz() : 0);
     for (const auto& window : app.windows) window->setVsync(false);
     if (auto unpaced = frames(true); !unpaced) return unpaced;
     into.unpaced = bench::frameFiguresOf(times);

@@ -70,6 +70,8 @@ class AppWindow {
   // The still part of the frames (FaceCache) is forgotten: the renderer lost its targets.
   void dropFace();
 
+  int refreshHz() const;  // of the window's display; 0 when unknown
+
   // Destroyed in the reverse order: the host, the face, the fonts, the logo textures, the
   // renderer, the window.
   WindowPtr window;
@@ -87,7 +89,6 @@ class AppWindow {
   AppWindow(WindowPtr window, RendererPtr renderer);
   void handleWindowEvent(const SDL_WindowEvent& event);
   bool hasKeyboardFocus() const;
-  int refreshHz() const;  // of the window's display; 0 when unknown
 
   // Null where frames are swapped: a graphics driver, another video driver or renderer.
   std::unique_ptr<SubBufferPresent> subBuffers_;
